@@ -1,0 +1,4 @@
+// The game's name and version, as shown in the start-up window and the log.
+#include "game/version.h"
+
+const char gamename[] = "Halvoric";
