@@ -1,0 +1,13 @@
+// The process environment's settings and the fault handler.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t nofog;  // TORVEX_NOFOG: the polygonal renderer draws without fog
+
+// Reads TORVEX_LOGSTDOUT, TORVEX_USEGLCDS and TORVEX_NOFOG.
+void readenvironment();
+// A decimal integer as the environment gives it: blanks, sign, digits; 0 without digits.
+int32_t environmentinteger(const char* text);
+// Installs the handler that logs a segmentation fault and shuts the system layer down.
+void installfaulthandler();

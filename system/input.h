@@ -1,0 +1,19 @@
+// The input service: start, stop, capture on focus changes and the device poll.
+#pragma once
+
+#include "system/joystick.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
+
+extern bool inputstarted;   // startinput succeeded
+extern bool inputcaptured;  // capture is on: mouse grabbed and devices read
+
+// Clears the key and mouse state and brings up the keyboard, mouse and joystick; 0 or -1.
+int startinput();
+void stopinput();
+// Turns capture on (only while the window is active) or off; off releases all input.
+void captureinput(bool on);
+// Reports every held key, button and wheel bit as released and clears them.
+void releaseallinput();
+// One poll of the devices inside pumpevents: wheel timers, joystick, auto-repeat.
+void polldevices();
