@@ -1,0 +1,42 @@
+// Previous values of moving things, so that drawing can place them between two ticks.
+#pragma once
+
+#include <cstdint>
+
+#include "world/records.h"
+
+// A sprite's position when it was last remembered.
+struct SpritePositionRec {
+    int32_t x, y, z;
+};
+
+extern SpritePositionRec spriteprevious[SPRITELIMIT];  // per sprite
+
+constexpr int INTERPOLATIONLIMIT = 1024;  // registered values
+
+// One world value that moves smoothly between ticks (a wall coordinate, a sector height).
+struct InterpolationRec {
+    int32_t *value;
+    int32_t previous;  // its value at the start of the tick
+    int32_t saved;     // its true current value while a frame draws the in-between one
+};
+
+extern InterpolationRec interpolations[INTERPOLATIONLIMIT];
+extern int32_t interpolationcount;  // registered entries: 0 .. interpolationcount - 1
+
+// Registers a value with its current value as the previous one; -1 when the registry is full.
+int registerinterpolation(int32_t *value);
+
+// Remembers every registered value as its previous value; once per world tick.
+void rememberinterpolations();
+
+// Saves every registered value and replaces it with previous + (current - previous) * fraction / 65536.
+void applyinterpolations(int32_t fraction);
+
+// Puts back the values saved by applyinterpolations.
+void restoreinterpolations();
+
+// Remembers the positions of the sprites of status lists 12 down to 0 whose refresh is due at
+// this tick count: every tick for status 1, 3, 4, 5 and 8, every 2nd for 6, every 4th for 7
+// and 9, every 16th for 10 (staggered by sprite number), never for the others.
+void rememberspritepositions(int32_t worldticks);

@@ -1,0 +1,57 @@
+// The player list and the per-player records.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAXPLAYERS = 16;  // player slots; player numbers are 0 .. MAXPLAYERS - 1
+
+// Everything the game keeps about one player slot.
+struct PlayerRec {
+    int32_t x, y;
+    int32_t z;  // eye height; the player's sprite stands PLAYEREYEHEIGHT lower
+    int16_t angle;
+    int16_t sector;
+    int16_t previoussector;  // sector at the start of the tick
+    int32_t horizon;         // 0..200, 100 looks level
+    int32_t verticalvelocity;
+    int32_t mapzoom;  // overhead map zoom, 48..4096
+    int16_t sprite;   // -1 when none
+    int16_t deaths;
+    int32_t health;  // -1 on death, then counting down while dead
+    int16_t ammob, ammom, ammog;  // ammunition of weapons 2, 3 and 4
+    int32_t flightend;            // gameclock until which the player flies
+    uint16_t previousbuttons;     // buttons of the last tick, for edge detection
+    uint8_t viewmode;             // 1, 2 or 3
+    uint8_t moving;               // 1 when the last tick had forward or strafe
+    int32_t lastfire;             // gameclock of the last shot of weapon 0
+    int16_t drinkwall;            // fountain wall being drunk from, -1 when none
+    int16_t drinktimer;
+    int16_t pooltimer;  // counts only while not negative
+    int16_t reserved1, reserved2;
+    int32_t reserved3, reserved4;
+    // Values at the start of the tick, for drawing between ticks.
+    int32_t previousx, previousy, previousz;
+    int16_t previousangle;
+    int32_t previoushorizon;
+    int32_t previousmapzoom;
+};
+
+constexpr int32_t PLAYEREYEHEIGHT = 8192;  // from the player's sprite up to the eye
+
+extern PlayerRec players[MAXPLAYERS];  // indexed by player number
+extern int16_t firstplayer;            // head of the list; -1 while joining; the master in a net game
+extern int16_t nextplayer[MAXPLAYERS];  // next player in the list, -1 after the last
+extern int16_t playercount;            // players in the list
+extern int16_t localplayer;            // driven by this machine's controls
+extern int16_t viewedplayer;           // whose view and status bar are drawn
+
+// Fills `order` with the listed players from firstplayer on and returns how many there are.
+// The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
+// (from a saved game, say) cannot make a loop over the players run forever.
+int playerorder(int16_t order[MAXPLAYERS]);
+
+// Copies each listed player's position, height, angle, horizon and map zoom to the previous values.
+void rememberplayerpositions();
+
+// Sets each listed player's previous sector to the current one.
+void rememberplayersectors();
