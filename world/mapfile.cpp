@@ -2,7 +2,14 @@
 #include "world/mapfile.h"
 
 #include <cstdio>
+#include <string>
 #include <type_traits>
+
+#include "console/osd.h"
+#include "geometry/sectorsearch.h"
+#include "resources/groupfiles.h"
+#include "world/mapseen.h"
+#include "world/spritelists.h"
 
 namespace {
 
@@ -116,6 +123,70 @@ static_assert(fieldsfill<SectorRec>(sectorvisitor, MAPSECTORBYTES));
 static_assert(fieldsfill<WallRec>(wallvisitor, MAPWALLBYTES));
 static_assert(fieldsfill<SpriteRec>(spritevisitor, MAPSPRITEBYTES));
 
+// Where the parts of a map image lie, once its counts have been found to fit.
+struct MapLayout {
+    int sectorcount;
+    int wallcount;
+    int spritecount;
+    size_t sectorsat;
+    size_t wallsat;
+    size_t spritesat;
+};
+
+int refusemap(const char *what, const char *reason, int index = -1) {
+    if (index >= 0)
+        OSD_PrintText("Map %s refused: %s %d\n", what, reason, index);
+    else
+        OSD_PrintText("Map %s refused: %s\n", what, reason);
+    return -1;
+}
+
+// Reads one count and checks that it and the records it announces fit the limit and the image.
+bool takecount(std::span<const uint8_t> bytes, size_t &at, int limit, int recordbytes, int &count,
+               size_t &recordsat) {
+    if (bytes.size() < at + MAPCOUNTBYTES) return false;
+    count = readfield<int16_t>(bytes.data() + at);
+    if (count < 0 || count > limit) return false;
+    recordsat = at + MAPCOUNTBYTES;
+    at = recordsat + static_cast<size_t>(count) * recordbytes;
+    return bytes.size() >= at;
+}
+
+// Every index the engine follows from the records must land inside the map, so that no
+// later walk over sectors, walls or sprite lists leaves the arrays.
+int checkmap(std::span<const uint8_t> bytes, const char *what, MapLayout &layout) {
+    if (bytes.size() < sizeof(int32_t) || readfield<int32_t>(bytes.data()) != MAPFILEVERSION)
+        return refusemap(what, "not a version 7 map");
+    size_t at = MAPHEADERBYTES;
+    if (!takecount(bytes, at, SECTORLIMIT, MAPSECTORBYTES, layout.sectorcount, layout.sectorsat) ||
+        !takecount(bytes, at, WALLLIMIT, MAPWALLBYTES, layout.wallcount, layout.wallsat) ||
+        !takecount(bytes, at, SPRITELIMIT, MAPSPRITEBYTES, layout.spritecount, layout.spritesat))
+        return refusemap(what, "counts beyond the limits or beyond the end of the file");
+    for (int i = 0; i < layout.sectorcount; i++) {
+        SectorRec sector;
+        decodesector(bytes.data() + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES, sector);
+        if (sector.firstwall < 0 || sector.wallcount < 0 || sector.firstwall >= WALLLIMIT ||
+            sector.firstwall + sector.wallcount > layout.wallcount)
+            return refusemap(what, "walls outside the map in sector", i);
+    }
+    for (int i = 0; i < layout.wallcount; i++) {
+        WallRec wall;
+        decodewall(bytes.data() + layout.wallsat + static_cast<size_t>(i) * MAPWALLBYTES, wall);
+        if (wall.nextpoint < 0 || wall.nextpoint >= layout.wallcount || wall.otherwall < -1 ||
+            wall.otherwall >= layout.wallcount || wall.othersector < -1 ||
+            wall.othersector >= layout.sectorcount)
+            return refusemap(what, "a reference outside the map in wall", i);
+    }
+    for (int i = 0; i < layout.spritecount; i++) {
+        SpriteRec sprite;
+        decodesprite(bytes.data() + layout.spritesat + static_cast<size_t>(i) * MAPSPRITEBYTES, sprite);
+        if (sprite.sector < 0 || sprite.sector >= SECTORLIMIT || sprite.status < 0 ||
+            sprite.status >= STATUSLIMIT)
+            return refusemap(what, "sector or status out of range in sprite", i);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void decodesector(const uint8_t* bytes, SectorRec& sector) {
@@ -197,4 +268,56 @@ int writemapfile(const char* path, const MapStart& start, std::span<const Sector
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     return written && closed ? 0 : -1;
+}
+
+int loadmapbytes(std::span<const uint8_t> bytes, const char *what, MapStart &start) {
+    MapLayout layout;
+    if (checkmap(bytes, what, layout) < 0) return -1;
+
+    resetspritelists();
+    clearmapseen();
+    const uint8_t *header = bytes.data();
+    start.x = readfield<int32_t>(header + 4);
+    start.y = readfield<int32_t>(header + 8);
+    start.z = readfield<int32_t>(header + 12);
+    start.angle = readfield<int16_t>(header + 16);
+    start.sector = readfield<int16_t>(header + 18);
+
+    sectortotal = static_cast<int16_t>(layout.sectorcount);
+    for (int i = 0; i < layout.sectorcount; i++)
+        decodesector(header + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES, sectors[i]);
+    walltotal = static_cast<int16_t>(layout.wallcount);
+    for (int i = 0; i < layout.wallcount; i++)
+        decodewall(header + layout.wallsat + static_cast<size_t>(i) * MAPWALLBYTES, walls[i]);
+    // The lists were just emptied, so inserting in file order hands sprite i index i.
+    for (int i = 0; i < layout.spritecount; i++) {
+        SpriteRec sprite;
+        decodesprite(header + layout.spritesat + static_cast<size_t>(i) * MAPSPRITEBYTES, sprite);
+        if ((sprite.flags & SPRITE_KINDMASK) == SPRITE_KIND_VOXEL) sprite.flags &= ~SPRITE_KINDMASK;
+        sprites[addsprite(sprite.sector, sprite.status)] = sprite;
+    }
+    locatesector(start.x, start.y, start.sector);
+    return 0;
+}
+
+int loadmapfile(const char *filename, int searchmode, MapStart &start) {
+    std::string name = filename;
+    if (!name.empty() && static_cast<unsigned char>(name.back()) == 0xFF) {
+        name.pop_back();
+        searchmode = 1;
+    }
+    const int handle = openresource(name.c_str(), searchmode);
+    if (handle < 0) return -1;
+    // Nothing past the largest map within the limits is needed; trailing bytes are ignored.
+    std::vector<uint8_t> bytes(MAPFILEMAXBYTES);
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const int32_t got = readresource(handle, bytes.data() + filled,
+                                         static_cast<int32_t>(bytes.size() - filled));
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    closeresource(handle);
+    bytes.resize(filled);
+    return loadmapbytes(bytes, name.c_str(), start);
 }
