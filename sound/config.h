@@ -57,6 +57,9 @@ int32_t samplerateentry(int index);
 // Absent keys, empty values and junk leave the defaults; nothing in the file can fail the game.
 int readconfig(const char *path);
 
+// The same for a file already open; the caller closes it.
+void readconfigfile(std::FILE *file);
+
 // Looks `key` up in the open file (first matching line wins, case ignored) and copies at most
 // buffersize - 1 characters of its value, terminated. Returns the length copied; 0 when the key is
 // absent, its value is empty or buffersize is 0.
