@@ -8,6 +8,7 @@
 #include "tests/support/fixturemaps.h"
 #include "tools/builder/mapbuilder.h"
 #include "world/records.h"
+#include "world/tables.h"
 
 namespace {
 
@@ -71,21 +72,26 @@ TEST(MapBuilder, OrientsOutlinesAndHolesKeepingTheFirstEdge) {
         ASSERT_EQ(buildmap(plan, map, error), 0) << error;
         ASSERT_EQ(map.sectors[0].wallcount, 8);
         expectconsistent(map);
-        // Points inside the room but outside the pillar lie in front of every wall.
-        for (auto [x, y] : {std::pair{100, 100}, {900, 500}, {500, 900}, {500, 200}}) {
-            for (int w = 0; w < 8; ++w) {
-                EXPECT_TRUE(infront(map.walls[w], map.walls[map.walls[w].nextpoint], x, y))
-                    << "point " << x << "," << y << " behind wall " << w;
-            }
+        // Just in front of each wall's midpoint lies the room, just behind it does not.
+        for (int w = 0; w < 8; ++w) {
+            const WallRec& wall = map.walls[w];
+            const WallRec& next = map.walls[wall.nextpoint];
+            const int32_t mx = (wall.x + next.x) / 2;
+            const int32_t my = (wall.y + next.y) / 2;
+            const int32_t nx = (wall.y - next.y) / 100;  // toward the front side
+            const int32_t ny = (next.x - wall.x) / 100;
+            EXPECT_TRUE(infront(wall, next, mx + nx, my + ny));
+            EXPECT_TRUE(pointinbuiltsector(map, 0, mx + nx, my + ny)) << "wall " << w;
+            EXPECT_FALSE(pointinbuiltsector(map, 0, mx - nx, my - ny)) << "wall " << w;
         }
         // The declared first edge stays the first wall, whichever way it had to run.
         const WallRec& wall0 = map.walls[0];
         const WallRec& wall1 = map.walls[wall0.nextpoint];
         EXPECT_EQ(wall0.tile, 7);
-        EXPECT_EQ(std::min(wall0.x, wall1.x), 0);
-        EXPECT_EQ(wall0.y, 0);
-        EXPECT_EQ(wall1.y, 0);
-        EXPECT_EQ(std::max(wall0.x, wall1.x), outline == clockwise ? 1000 : 0);
+        const auto [x0, y0] = outline[0];
+        const auto [x1, y1] = outline[1];
+        EXPECT_TRUE((wall0.x == x0 && wall0.y == y0 && wall1.x == x1 && wall1.y == y1) ||
+                    (wall0.x == x1 && wall0.y == y1 && wall1.x == x0 && wall1.y == y0));
     }
 }
 
@@ -224,6 +230,7 @@ TEST(MapBuilder, FixturesLoadAndAgreeWithTheEnginesSectorSearch) {
 }
 
 TEST(MapBuilder, FixtureSlopeAndDoorHaveTheirShape) {
+    buildsqrttables();
     MapStart start{};
     ASSERT_EQ(loadfixture(fixtureslope(), start), 0);
     EXPECT_TRUE(sectors[0].floorflags & PLANE_SLOPED);

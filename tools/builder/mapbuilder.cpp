@@ -104,6 +104,9 @@ void splitatsharedcorners(std::vector<std::vector<CheckedLoop>>& sectorloops) {
             }
         }
     }
+    // Sorted by x, so that each edge only looks at the corners within its own x range.
+    std::sort(allcorners.begin(), allcorners.end(),
+              [](const OwnedCorner& p, const OwnedCorner& q) { return p.corner.x < q.corner.x; });
     for (size_t s = 0; s < sectorloops.size(); ++s) {
         for (CheckedLoop& loop : sectorloops[s]) {
             CheckedLoop split;
@@ -115,15 +118,19 @@ void splitatsharedcorners(std::vector<std::vector<CheckedLoop>>& sectorloops) {
                 const int64_t dy = static_cast<int64_t>(b.y) - a.y;
                 const int64_t length2 = dx * dx + dy * dy;
                 std::vector<std::pair<int64_t, Corner>> inside;
-                for (const OwnedCorner& other : allcorners) {
-                    if (other.sector == s) {
+                const auto first = std::lower_bound(
+                    allcorners.begin(), allcorners.end(), std::min(a.x, b.x),
+                    [](const OwnedCorner& p, int32_t x) { return p.corner.x < x; });
+                for (auto other = first;
+                     other != allcorners.end() && other->corner.x <= std::max(a.x, b.x); ++other) {
+                    if (other->sector == s) {
                         continue;
                     }
-                    const int64_t cx = static_cast<int64_t>(other.corner.x) - a.x;
-                    const int64_t cy = static_cast<int64_t>(other.corner.y) - a.y;
+                    const int64_t cx = static_cast<int64_t>(other->corner.x) - a.x;
+                    const int64_t cy = static_cast<int64_t>(other->corner.y) - a.y;
                     const int64_t along = cx * dx + cy * dy;
                     if (dx * cy - dy * cx == 0 && along > 0 && along < length2) {
-                        inside.push_back({along, other.corner});
+                        inside.push_back({along, other->corner});
                     }
                 }
                 std::sort(inside.begin(), inside.end(),
