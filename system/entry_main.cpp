@@ -1,7 +1,37 @@
-// The process entry of the game executable.
-#include <cstdio>
+// The process entry of the game executable: checks the desktop, reads the environment, opens the
+// start-up window and runs the game.
+#include <SDL.h>
 
-int main() {
-    std::fputs("halvoric: the system layer is not built yet\n", stderr);
-    return 1;
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/app.h"
+#include "game/version.h"
+#include "system/environment.h"
+#include "system/startup.h"
+#include "system/system.h"
+#include "system/video.h"
+
+int main(int argc, char** argv) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        errorboxwithreason("Unable to start the display");
+        return -1;
+    }
+    readdesktopmode();
+    if (desktopdepth < 8) {
+        errorbox("This application requires a desktop colour depth of 256-colours or more.");
+        return -1;
+    }
+    readenvironment();
+    installfaulthandler();
+    std::atexit(stopsystem);
+
+    char heading[STARTUPHEADINGLIMIT];
+    std::snprintf(heading, sizeof heading, "Starting %s...", gamename);
+    openstartupwindow(heading);
+
+    int result = app_main(argc, argv);
+    // Standard output stays open: the exit handlers may still log through it.
+    std::fflush(stdout);
+    return result;
 }

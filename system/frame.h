@@ -1,6 +1,8 @@
 // The 8-bit frame: its lock, its row table and its presentation.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 
 #include "system/modelist.h"
@@ -13,6 +15,8 @@ extern int32_t lockdepth;    // nesting of lockframe
 extern bool rowsdirty;       // the next lockframe rebuilds rowoffsets
 extern bool drawingtotile;   // the renderer draws into a tile: the lock leaves framebase alone
 extern uint8_t* framememory; // the 8-bit output's pixels, null without an 8-bit output
+extern int32_t outputpitch;  // bytes per row of framememory
+extern SDL_Surface* framesurface;  // framememory seen as an 8-bit surface with its palette
 
 // Makes framebase valid; nests. Without an 8-bit output (before the first mode, in tests and
 // benchmarks) framebase, framepitch and rowoffsets stay as the caller set them.

@@ -19,8 +19,8 @@ void takemousedelta(int16_t* dx, int16_t* dy);
 // mousebits while input is captured, else 0.
 int16_t mousebuttons();
 
-// Mouse events of one poll (the pending motion is reset first when the poll carries events).
-void beginmouseevents();
+// Mouse events. Motion adds to the pending delta (held at the int16 range) until the game takes
+// it, so no movement is lost between two samples.
 void mousemotionevent(int32_t dx, int32_t dy);
 void mousewheelevent(int32_t amount);
 void mousebuttonevent(int button, bool pressed);

@@ -1,15 +1,20 @@
 // Start-up messages, the start-up window and error boxes.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 
 constexpr int MESSAGELINELIMIT = 1023;  // characters of one start-up line
 constexpr int MESSAGELISTLIMIT = 512;   // lines kept by the start-up window's list
+constexpr int STARTUPHEADINGLIMIT = 64;
 
 extern char messagelist[MESSAGELISTLIMIT][MESSAGELINELIMIT + 1];  // oldest line dropped when full
 extern int32_t messagecount;    // lines in the list, the unfinished one included
 extern bool messagelineopen;    // the last line has not yet been ended by "\n"
 extern bool startupwindowopen;  // the start-up window is on screen
+extern SDL_Window* startupwindow;  // the start-up window, or null
+extern char startupheading[STARTUPHEADINGLIMIT];  // its text above the list
 
 // Formats (at most 1024 characters) to the console and its log and to the start-up window's
 // list, then runs pumpevents so the window stays responsive.

@@ -1,0 +1,117 @@
+// The game's main function: start-up in its fixed order, then the main loop.
+#include "game/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/osd.h"
+#include "game/commandline.h"
+#include "game/loop.h"
+#include "game/netscript.h"
+#include "game/players.h"
+#include "game/recording.h"
+#include "game/version.h"
+#include "resources/groupfiles.h"
+#include "sound/config.h"
+#include "system/input.h"
+#include "system/startup.h"
+#include "system/timer.h"
+#include "system/video.h"
+#include "world/engine.h"
+#include "world/palette.h"
+#include "world/tiles.h"
+#include "world/voxels.h"
+
+constexpr int32_t TIMERRATE = 140;            // timer ticks per second
+constexpr int32_t ARTCACHEBYTES = 1048576;    // cache asked for by the tile art
+constexpr int POOLTILE = 34;                  // the pool surface, 128 x 128
+constexpr int COMPOSITETILE = 9215;           // tile 48 with tile 105 over it, 64 x 64
+
+void registergamesymbols() {
+    OSD_RegisterVariable("bpp", VARIABLE_INTEGER, &bppsetting, 1, nullptr);
+}
+
+void runnetscript() {
+    if (!netscriptpath) return;
+    NetScriptRec script;
+    if (!readnetscript(netscriptpath, &script)) {
+        netgameflag = 0;
+        return;
+    }
+    if (!checknetscript(script)) {
+        netgameflag = 0;
+        return;
+    }
+    // A sound script asks for the network transport, which this build does not have yet.
+    reportmessage("Network play is not available yet; starting a single-player game.\n");
+    netgameflag = 0;
+}
+
+void makesingleplayerlist() {
+    firstplayer = 0;
+    for (int16_t& next : nextplayer) next = -1;
+    playercount = 1;
+    localplayer = 0;
+    viewedplayer = 0;
+}
+
+// Loads the voxel file into the next free slot and draws `tile` with it.
+static void loadtilevoxel(const char* name, int tile) {
+    if (loadvoxel(voxelcount, name) != 0) return;
+    tilevoxel[tile] = voxelcount;
+    voxelcount++;
+}
+
+// The extra palette lookups: 16 shifts every colour by 32, 17 and 18 add grey and blue fog.
+static void makegamelookups() {
+    uint8_t remap[256];
+    for (int i = 0; i < 256; i++) remap[i] = static_cast<uint8_t>((i + 32) & 255);
+    makelookup(16, remap, 0, 0, 0, true);
+    for (int i = 0; i < 256; i++) remap[i] = static_cast<uint8_t>(i);
+    makelookup(17, remap, 24, 24, 24, true);
+    makelookup(18, remap, 8, 8, 48, true);
+}
+
+int app_main(int count, char** arguments) {
+    registergamesymbols();
+    setapptitle(gamename);
+    readcommandline(count, arguments);
+
+    OSD_OpenLog("console.txt");
+    if (readconfig("game.cfg") != 0) OSD_PrintText("Configuration file not found, using defaults.\n");
+    if (netscriptpath) netgameflag = 1;
+
+    addgroupfile("stuff.dat");
+    engineinit();
+    gameservicehook = gameservice;
+    startinput();
+    if (mousesetting) startmouse();
+    starttimer(TIMERRATE);
+
+    gamestarted = 0;
+    runnetscript();
+    gamestarted = 1;
+    makesingleplayerlist();
+
+    loadpics("tiles000.art", ARTCACHEBYTES);
+    loadtilevoxel("voxel000.dmq", 120);
+    loadtilevoxel("voxel001.dmq", 110);
+
+    if (!createtile(POOLTILE, 128, 128)) {
+        std::fputs("Not enough memory for slime!\n", stdout);
+        std::exit(0);
+    }
+    if (createtile(COMPOSITETILE, 64, 64)) {
+        copytilepart(48, 0, 0, 64, 64, COMPOSITETILE, 0, 0);
+        copytilepart(105, 0, 0, 64, 64, COMPOSITETILE, 0, 0);
+    }
+    makegamelookups();
+
+    recordedcount = 0;
+    inputclock = 0;
+    tickcount = 0;
+    lastsampletick = 0;
+    worldticks = 0;
+    samplingenabled = true;
+    return runmainloop();
+}

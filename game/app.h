@@ -1,0 +1,11 @@
+// The game's main function: start-up in its fixed order, then the main loop.
+#pragma once
+
+// Runs the game; returns 0 when the player quits. Some start-up failures end the process.
+int app_main(int count, char** arguments);
+// Registers the game's console symbols: the variable "bpp".
+void registergamesymbols();
+// Runs the network script when one was named: the net game stays on only for a sound script.
+void runnetscript();
+// Makes the one-player list of a game without network: player 0, local and viewed.
+void makesingleplayerlist();

@@ -1,0 +1,32 @@
+// The game's command line: the map to load and the network script.
+#include "game/commandline.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "console/osd.h"
+
+char mapname[MAPNAMELIMIT] = "vozuzaro.map";
+const char* netscriptpath = nullptr;
+
+static void setmapname(const char* name) {
+    bool hasdot = std::strchr(name, '.') != nullptr;
+    size_t needed = std::strlen(name) + (hasdot ? 0 : 4) + 1;
+    if (needed > sizeof mapname) {
+        OSD_PrintText("Map name too long, ignored: %s\n", name);
+        return;
+    }
+    std::strcpy(mapname, name);
+    if (!hasdot) std::strcat(mapname, ".map");
+}
+
+void readcommandline(int count, char** arguments) {
+    for (int i = 1; i < count; i++) {
+        const char* argument = arguments[i];
+        if (argument[0] == '-' || argument[0] == '/') {
+            if (strcasecmp(argument + 1, "net") == 0 && i + 1 < count) netscriptpath = arguments[++i];
+            continue;
+        }
+        setmapname(argument);
+    }
+}

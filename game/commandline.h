@@ -1,0 +1,13 @@
+// The game's command line: the map to load and the network script.
+#pragma once
+
+constexpr int MAPNAMELIMIT = 80;  // characters of mapname, terminator included
+
+extern char mapname[MAPNAMELIMIT];    // the map to load; saved with the game
+extern const char* netscriptpath;     // the argument after "-net", or null
+
+// Reads arguments 1 .. count - 1: "-net" or "/net" (any case) takes the next argument as the
+// network script, other options are ignored, anything else names the map (".map" is added to
+// a name without a dot; the last one wins). A map name too long for mapname is refused with a
+// message and leaves the previous one.
+void readcommandline(int count, char** arguments);

@@ -1,0 +1,70 @@
+// The main loop, the move sampler and one world tick.
+#include "game/loop.h"
+
+#include "console/osd.h"
+#include "game/interpolation.h"
+#include "game/moves.h"
+#include "game/players.h"
+#include "game/recording.h"
+#include "resources/groupfiles.h"
+#include "system/events.h"
+#include "system/input.h"
+#include "system/timer.h"
+#include "world/engine.h"
+
+int32_t gameclock = 0;
+int32_t inputclock = 0;
+int32_t lastsampletick = 0;
+int32_t worldticks = 0;
+bool samplingenabled = false;
+int16_t gamestarted = 0;
+bool typingmessage = false;
+
+void gameservice() {
+    if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount) return;
+    // One move per call: a sampler that fell behind catches up one call at a time.
+    inputclock += TICKSPERMOVE;
+    playermove[localplayer] = localmove;
+    queueplayermoves();
+    lastsampletick = tickcount;
+}
+
+void runtick() {
+    worldticks++;
+    takeplayermoves();
+    rememberplayerpositions();
+    rememberspritepositions(worldticks);
+    rememberplayersectors();
+    rememberinterpolations();
+    recordtickmoves();
+    gameclock += TICKSPERMOVE;
+}
+
+int32_t interpolationfraction(int32_t now, int32_t lastsample) {
+    int32_t since = now - lastsample;
+    if (since <= 0) return 0;
+    if (since >= TICKSPERMOVE) return 65535;
+    return since * FRACTIONPERTICK;
+}
+
+void shutdowngame() {
+    stoptimer();
+    stopinput();
+    engineshutdown();
+    closegroupfiles();
+}
+
+int runmainloop() {
+    for (;;) {
+        if (keystate[KEY_ESCAPE]) {
+            shutdowngame();
+            return 0;
+        }
+        if (pumpevents() != 0 && quitrequested) {
+            keystate[KEY_ESCAPE] = 1;
+            quitrequested = false;
+        }
+        OSD_RunPending();
+        while (movequeueplay != movequeuefill[0]) runtick();
+    }
+}

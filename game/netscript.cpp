@@ -1,0 +1,67 @@
+// The network script named on the command line.
+#include "game/netscript.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "system/startup.h"
+
+constexpr int WORDLIMIT = 256;
+
+// The next whitespace-separated word; longer words come in pieces. False at the end.
+static bool readword(std::FILE* file, char (&word)[WORDLIMIT]) {
+    return std::fscanf(file, "%255s", word) == 1;
+}
+
+// A decimal number the way the script's numbers are read: sign and digits, 0 without digits.
+static int32_t wordnumber(const char* word) {
+    bool negative = *word == '-';
+    if (*word == '-' || *word == '+') word++;
+    int64_t value = 0;
+    for (; *word >= '0' && *word <= '9'; word++) {
+        value = value * 10 + (*word - '0');
+        if (value > INT32_MAX) value = INT32_MAX;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+bool readnetscript(const char* path, NetScriptRec* script) {
+    *script = {};
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    char word[WORDLIMIT];
+    while (readword(file, word)) {
+        if (std::strcmp(word, "port") == 0) {
+            if (readword(file, word)) script->port = wordnumber(word);
+        } else if (std::strcmp(word, "host") == 0) {
+            script->role = NETROLE_HOST;
+        } else if (std::strcmp(word, "join") == 0) {
+            script->role = NETROLE_JOIN;
+            script->host[0] = '\0';
+            if (readword(file, word)) {
+                std::strncpy(script->host, word, HOSTNAMELIMIT - 1);
+                script->host[HOSTNAMELIMIT - 1] = '\0';
+            }
+        } else if (std::strcmp(word, "players") == 0) {
+            if (readword(file, word)) script->playerswanted = wordnumber(word);
+        }
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool checknetscript(const NetScriptRec& script) {
+    if (script.role == NETROLE_NONE) {
+        reportmessage("Net script error: neither 'host' or 'join' specified\n");
+        return false;
+    }
+    if (script.role == NETROLE_JOIN && script.host[0] == '\0') {
+        reportmessage("Net script error: no host given to join\n");
+        return false;
+    }
+    if (script.role == NETROLE_HOST && script.playerswanted < 2) {
+        reportmessage("Net script error: min 2 players in net game allowed\n");
+        return false;
+    }
+    return true;
+}

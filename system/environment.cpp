@@ -1,0 +1,49 @@
+// The process environment's settings and the fault handler.
+#include "system/environment.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/osd.h"
+#include "system/system.h"
+#include "system/video.h"
+
+int32_t nofog = 0;
+
+int32_t environmentinteger(const char* text) {
+    while (*text == ' ' || *text == '\t') text++;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        value = value * 10 + (*text - '0');
+        if (value > INT32_MAX) value = INT32_MAX;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+void readenvironment() {
+    const char* logstdout = std::getenv("TORVEX_LOGSTDOUT");
+    if (logstdout && SDL_strcasecmp(logstdout, "TRUE") == 0) {
+        if (std::freopen("stdout.txt", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    }
+    if (const char* usecds = std::getenv("TORVEX_USEGLCDS")) glusecds = environmentinteger(usecds);
+    if (const char* fog = std::getenv("TORVEX_NOFOG")) nofog = environmentinteger(fog);
+}
+
+// Logs the fault, gives the display back and lets the default action end the process, so the
+// exit status still shows the crash.
+static void faulthandler(int) {
+    OSD_PrintText("Fatal Signal caught: SIGSEGV. Bailing out.\n");
+    stopsystem();
+    std::fflush(stdout);
+    std::signal(SIGSEGV, SIG_DFL);
+    std::raise(SIGSEGV);
+}
+
+void installfaulthandler() {
+    std::signal(SIGSEGV, faulthandler);
+}
