@@ -8,7 +8,9 @@ namespace {
 constexpr int ARCTANCENTRE = 640;  // entry of direction (160, 0)
 constexpr int ARCTANSTEPS = 160;   // ratio steps from the centre to a diagonal
 
-int64_t magnitude(int32_t value) { return value < 0 ? -static_cast<int64_t>(value) : value; }
+int64_t magnitude(int32_t value) {
+    return value < 0 ? -static_cast<int64_t>(value) : value;
+}
 
 }  // namespace
 

@@ -17,8 +17,8 @@ int32_t planeheightat(const SectorRec &room, int32_t height, int16_t flags, int1
     // into z units; everything here wraps in 32 bits, as on every other machine.
     const int32_t length = intsqrt(static_cast<uint32_t>(dx * dx + dy * dy)) * 32;
     if (length == 0) return height;
-    const int64_t across = static_cast<int64_t>(dx) * (y - first.y) -
-                           static_cast<int64_t>(dy) * (x - first.x);
+    const int64_t across =
+        static_cast<int64_t>(dx) * (y - first.y) - static_cast<int64_t>(dy) * (x - first.x);
     const auto distance = static_cast<int32_t>(across >> 3);
     return height + static_cast<int32_t>(static_cast<int64_t>(slope) * distance / length);
 }

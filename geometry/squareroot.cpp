@@ -5,7 +5,8 @@
 #include "world/tables.h"
 
 int32_t intsqrt(uint32_t x) {
-    const uint16_t shifts = x > 0xFFFFFF ? sqrtshifttable[4096 + (x >> 24)] : sqrtshifttable[x >> 12];
+    const uint16_t shifts =
+        x > 0xFFFFFF ? sqrtshifttable[4096 + (x >> 24)] : sqrtshifttable[x >> 12];
     const uint32_t index = x >> (shifts & 31);
     return static_cast<int32_t>(sqrtroottable[index] >> ((shifts >> 8) & 31));
 }

@@ -15,21 +15,21 @@ namespace {
 
 // Little-endian field access of any integer width up to 32 bits.
 template <typename Field>
-Field readfield(const uint8_t* bytes) {
+Field readfield(const uint8_t *bytes) {
     uint32_t value = 0;
     for (size_t i = 0; i < sizeof(Field); i++) value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
     return static_cast<Field>(static_cast<std::make_unsigned_t<Field>>(value));
 }
 
 template <typename Field>
-void writefield(uint8_t* bytes, Field field) {
+void writefield(uint8_t *bytes, Field field) {
     const auto value = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Field>>(field));
     for (size_t i = 0; i < sizeof(Field); i++) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // The one definition of each record's layout: every field with its byte offset.
 template <typename Sector, typename Visit>
-constexpr void sectorfields(Sector& s, Visit&& visit) {
+constexpr void sectorfields(Sector &s, Visit &&visit) {
     visit(0, s.firstwall);
     visit(2, s.wallcount);
     visit(4, s.ceilingheight);
@@ -56,7 +56,7 @@ constexpr void sectorfields(Sector& s, Visit&& visit) {
 }
 
 template <typename Wall, typename Visit>
-constexpr void wallfields(Wall& w, Visit&& visit) {
+constexpr void wallfields(Wall &w, Visit &&visit) {
     visit(0, w.x);
     visit(4, w.y);
     visit(8, w.nextpoint);
@@ -77,7 +77,7 @@ constexpr void wallfields(Wall& w, Visit&& visit) {
 }
 
 template <typename Sprite, typename Visit>
-constexpr void spritefields(Sprite& s, Visit&& visit) {
+constexpr void spritefields(Sprite &s, Visit &&visit) {
     visit(0, s.x);
     visit(4, s.y);
     visit(8, s.z);
@@ -109,16 +109,16 @@ constexpr bool fieldsfill(Fields fields, int size) {
     Record record{};
     int next = 0;
     bool contiguous = true;
-    fields(record, [&](int offset, auto& field) {
+    fields(record, [&](int offset, auto &field) {
         contiguous = contiguous && offset == next;
         next = offset + static_cast<int>(sizeof(field));
     });
     return contiguous && next == size;
 }
 
-constexpr auto sectorvisitor = [](auto& record, auto&& visit) { sectorfields(record, visit); };
-constexpr auto wallvisitor = [](auto& record, auto&& visit) { wallfields(record, visit); };
-constexpr auto spritevisitor = [](auto& record, auto&& visit) { spritefields(record, visit); };
+constexpr auto sectorvisitor = [](auto &record, auto &&visit) { sectorfields(record, visit); };
+constexpr auto wallvisitor = [](auto &record, auto &&visit) { wallfields(record, visit); };
+constexpr auto spritevisitor = [](auto &record, auto &&visit) { spritefields(record, visit); };
 static_assert(fieldsfill<SectorRec>(sectorvisitor, MAPSECTORBYTES));
 static_assert(fieldsfill<WallRec>(wallvisitor, MAPWALLBYTES));
 static_assert(fieldsfill<SpriteRec>(spritevisitor, MAPSPRITEBYTES));
@@ -141,15 +141,16 @@ int refusemap(const char *what, const char *reason, int index = -1) {
     return -1;
 }
 
-// Reads one count and checks that it and the records it announces fit the limit and the image.
-bool takecount(std::span<const uint8_t> bytes, size_t &at, int limit, int recordbytes, int &count,
-               size_t &recordsat) {
-    if (bytes.size() < at + MAPCOUNTBYTES) return false;
+// Reads one count and checks it against the limit and the records it announces against the
+// image; the reason for a refusal, or null.
+const char *takecount(std::span<const uint8_t> bytes, size_t &at, int limit, int recordbytes,
+                      int &count, size_t &recordsat) {
+    if (bytes.size() < at + MAPCOUNTBYTES) return "file ends before a record count";
     count = readfield<int16_t>(bytes.data() + at);
-    if (count < 0 || count > limit) return false;
+    if (count < 0 || count > limit) return "record count outside the limits";
     recordsat = at + MAPCOUNTBYTES;
     at = recordsat + static_cast<size_t>(count) * recordbytes;
-    return bytes.size() >= at;
+    return bytes.size() < at ? "file shorter than its record counts" : nullptr;
 }
 
 // Every index the engine follows from the records must land inside the map, so that no
@@ -158,13 +159,18 @@ int checkmap(std::span<const uint8_t> bytes, const char *what, MapLayout &layout
     if (bytes.size() < sizeof(int32_t) || readfield<int32_t>(bytes.data()) != MAPFILEVERSION)
         return refusemap(what, "not a version 7 map");
     size_t at = MAPHEADERBYTES;
-    if (!takecount(bytes, at, SECTORLIMIT, MAPSECTORBYTES, layout.sectorcount, layout.sectorsat) ||
-        !takecount(bytes, at, WALLLIMIT, MAPWALLBYTES, layout.wallcount, layout.wallsat) ||
-        !takecount(bytes, at, SPRITELIMIT, MAPSPRITEBYTES, layout.spritecount, layout.spritesat))
-        return refusemap(what, "counts beyond the limits or beyond the end of the file");
+    const char *reason =
+        takecount(bytes, at, SECTORLIMIT, MAPSECTORBYTES, layout.sectorcount, layout.sectorsat);
+    if (!reason)
+        reason = takecount(bytes, at, WALLLIMIT, MAPWALLBYTES, layout.wallcount, layout.wallsat);
+    if (!reason)
+        reason =
+            takecount(bytes, at, SPRITELIMIT, MAPSPRITEBYTES, layout.spritecount, layout.spritesat);
+    if (reason) return refusemap(what, reason);
     for (int i = 0; i < layout.sectorcount; i++) {
         SectorRec sector;
-        decodesector(bytes.data() + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES, sector);
+        decodesector(bytes.data() + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES,
+                     sector);
         if (sector.firstwall < 0 || sector.wallcount < 0 || sector.firstwall >= WALLLIMIT ||
             sector.firstwall + sector.wallcount > layout.wallcount)
             return refusemap(what, "walls outside the map in sector", i);
@@ -179,7 +185,8 @@ int checkmap(std::span<const uint8_t> bytes, const char *what, MapLayout &layout
     }
     for (int i = 0; i < layout.spritecount; i++) {
         SpriteRec sprite;
-        decodesprite(bytes.data() + layout.spritesat + static_cast<size_t>(i) * MAPSPRITEBYTES, sprite);
+        decodesprite(bytes.data() + layout.spritesat + static_cast<size_t>(i) * MAPSPRITEBYTES,
+                     sprite);
         if (sprite.sector < 0 || sprite.sector >= SECTORLIMIT || sprite.status < 0 ||
             sprite.status >= STATUSLIMIT)
             return refusemap(what, "sector or status out of range in sprite", i);
@@ -189,48 +196,49 @@ int checkmap(std::span<const uint8_t> bytes, const char *what, MapLayout &layout
 
 }  // namespace
 
-void decodesector(const uint8_t* bytes, SectorRec& sector) {
-    sectorfields(sector, [bytes](int offset, auto& field) {
+void decodesector(const uint8_t *bytes, SectorRec &sector) {
+    sectorfields(sector, [bytes](int offset, auto &field) {
         field = readfield<std::remove_reference_t<decltype(field)>>(bytes + offset);
     });
 }
 
-void decodewall(const uint8_t* bytes, WallRec& wall) {
-    wallfields(wall, [bytes](int offset, auto& field) {
+void decodewall(const uint8_t *bytes, WallRec &wall) {
+    wallfields(wall, [bytes](int offset, auto &field) {
         field = readfield<std::remove_reference_t<decltype(field)>>(bytes + offset);
     });
 }
 
-void decodesprite(const uint8_t* bytes, SpriteRec& sprite) {
-    spritefields(sprite, [bytes](int offset, auto& field) {
+void decodesprite(const uint8_t *bytes, SpriteRec &sprite) {
+    spritefields(sprite, [bytes](int offset, auto &field) {
         field = readfield<std::remove_reference_t<decltype(field)>>(bytes + offset);
     });
 }
 
-void encodesector(const SectorRec& sector, uint8_t* bytes) {
-    sectorfields(sector, [bytes](int offset, const auto& field) { writefield(bytes + offset, field); });
+void encodesector(const SectorRec &sector, uint8_t *bytes) {
+    sectorfields(sector,
+                 [bytes](int offset, const auto &field) { writefield(bytes + offset, field); });
 }
 
-void encodewall(const WallRec& wall, uint8_t* bytes) {
-    wallfields(wall, [bytes](int offset, const auto& field) { writefield(bytes + offset, field); });
+void encodewall(const WallRec &wall, uint8_t *bytes) {
+    wallfields(wall, [bytes](int offset, const auto &field) { writefield(bytes + offset, field); });
 }
 
-void encodesprite(const SpriteRec& sprite, uint8_t* bytes) {
-    spritefields(sprite, [bytes](int offset, const auto& field) { writefield(bytes + offset, field); });
+void encodesprite(const SpriteRec &sprite, uint8_t *bytes) {
+    spritefields(sprite,
+                 [bytes](int offset, const auto &field) { writefield(bytes + offset, field); });
 }
 
-std::vector<uint8_t> encodemapfile(const MapStart& start, std::span<const SectorRec> sectorrecords,
+std::vector<uint8_t> encodemapfile(const MapStart &start, std::span<const SectorRec> sectorrecords,
                                    std::span<const WallRec> wallrecords,
                                    std::span<const SpriteRec> spriterecords) {
     constexpr size_t COUNTMAX = 32767;
     if (sectorrecords.size() > COUNTMAX || wallrecords.size() > COUNTMAX ||
         spriterecords.size() > COUNTMAX)
         return {};
-    std::vector<uint8_t> bytes(MAPHEADERBYTES + 3 * MAPCOUNTBYTES +
-                               sectorrecords.size() * MAPSECTORBYTES +
-                               wallrecords.size() * MAPWALLBYTES +
-                               spriterecords.size() * MAPSPRITEBYTES);
-    uint8_t* out = bytes.data();
+    std::vector<uint8_t> bytes(
+        MAPHEADERBYTES + 3 * MAPCOUNTBYTES + sectorrecords.size() * MAPSECTORBYTES +
+        wallrecords.size() * MAPWALLBYTES + spriterecords.size() * MAPSPRITEBYTES);
+    uint8_t *out = bytes.data();
     writefield(out + 0, MAPFILEVERSION);
     writefield(out + 4, start.x);
     writefield(out + 8, start.y);
@@ -240,30 +248,31 @@ std::vector<uint8_t> encodemapfile(const MapStart& start, std::span<const Sector
     out += MAPHEADERBYTES;
     writefield(out, static_cast<int16_t>(sectorrecords.size()));
     out += MAPCOUNTBYTES;
-    for (const SectorRec& sector : sectorrecords) {
+    for (const SectorRec &sector : sectorrecords) {
         encodesector(sector, out);
         out += MAPSECTORBYTES;
     }
     writefield(out, static_cast<int16_t>(wallrecords.size()));
     out += MAPCOUNTBYTES;
-    for (const WallRec& wall : wallrecords) {
+    for (const WallRec &wall : wallrecords) {
         encodewall(wall, out);
         out += MAPWALLBYTES;
     }
     writefield(out, static_cast<int16_t>(spriterecords.size()));
     out += MAPCOUNTBYTES;
-    for (const SpriteRec& sprite : spriterecords) {
+    for (const SpriteRec &sprite : spriterecords) {
         encodesprite(sprite, out);
         out += MAPSPRITEBYTES;
     }
     return bytes;
 }
 
-int writemapfile(const char* path, const MapStart& start, std::span<const SectorRec> sectorrecords,
+int writemapfile(const char *path, const MapStart &start, std::span<const SectorRec> sectorrecords,
                  std::span<const WallRec> wallrecords, std::span<const SpriteRec> spriterecords) {
-    const std::vector<uint8_t> bytes = encodemapfile(start, sectorrecords, wallrecords, spriterecords);
+    const std::vector<uint8_t> bytes =
+        encodemapfile(start, sectorrecords, wallrecords, spriterecords);
     if (bytes.empty()) return -1;
-    FILE* file = std::fopen(path, "wb");
+    FILE *file = std::fopen(path, "wb");
     if (!file) return -1;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
@@ -285,7 +294,8 @@ int loadmapbytes(std::span<const uint8_t> bytes, const char *what, MapStart &sta
 
     sectortotal = static_cast<int16_t>(layout.sectorcount);
     for (int i = 0; i < layout.sectorcount; i++)
-        decodesector(header + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES, sectors[i]);
+        decodesector(header + layout.sectorsat + static_cast<size_t>(i) * MAPSECTORBYTES,
+                     sectors[i]);
     walltotal = static_cast<int16_t>(layout.wallcount);
     for (int i = 0; i < layout.wallcount; i++)
         decodewall(header + layout.wallsat + static_cast<size_t>(i) * MAPWALLBYTES, walls[i]);

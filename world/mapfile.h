@@ -33,12 +33,12 @@ struct MapStart {
 };
 
 // Record codecs: `bytes` holds exactly one record of the file layout.
-void decodesector(const uint8_t* bytes, SectorRec& sector);
-void decodewall(const uint8_t* bytes, WallRec& wall);
-void decodesprite(const uint8_t* bytes, SpriteRec& sprite);
-void encodesector(const SectorRec& sector, uint8_t* bytes);
-void encodewall(const WallRec& wall, uint8_t* bytes);
-void encodesprite(const SpriteRec& sprite, uint8_t* bytes);
+void decodesector(const uint8_t *bytes, SectorRec &sector);
+void decodewall(const uint8_t *bytes, WallRec &wall);
+void decodesprite(const uint8_t *bytes, SpriteRec &sprite);
+void encodesector(const SectorRec &sector, uint8_t *bytes);
+void encodewall(const WallRec &wall, uint8_t *bytes);
+void encodesprite(const SpriteRec &sprite, uint8_t *bytes);
 
 // Replaces the world with the map named `filename`, opened through `openresource` with
 // `searchmode`; a trailing byte 0xFF is dropped from the name and forces search mode 1.
@@ -49,17 +49,17 @@ void encodesprite(const SpriteRec& sprite, uint8_t* bytes);
 // On success the sprite lists are rebuilt in file order (sprite i keeps index i), the
 // seen-on-map bits are cleared, and `start.sector` is corrected to the sector that holds
 // the start point (-1 when none does). Returns 0.
-int loadmapfile(const char* filename, int searchmode, MapStart& start);
+int loadmapfile(const char *filename, int searchmode, MapStart &start);
 
 // The same for a map image already in memory; `what` names it in messages.
-int loadmapbytes(std::span<const uint8_t> bytes, const char* what, MapStart& start);
+int loadmapbytes(std::span<const uint8_t> bytes, const char *what, MapStart &start);
 
 // The byte image of a map. Counts must stay at or below 32767 (the loader accepts only
 // counts within the limits); with more records the result is empty.
-std::vector<uint8_t> encodemapfile(const MapStart& start, std::span<const SectorRec> sectorrecords,
+std::vector<uint8_t> encodemapfile(const MapStart &start, std::span<const SectorRec> sectorrecords,
                                    std::span<const WallRec> wallrecords,
                                    std::span<const SpriteRec> spriterecords);
 
 // Writes `encodemapfile` of the records to `path`: 0, or -1 when the file cannot be written.
-int writemapfile(const char* path, const MapStart& start, std::span<const SectorRec> sectorrecords,
+int writemapfile(const char *path, const MapStart &start, std::span<const SectorRec> sectorrecords,
                  std::span<const WallRec> wallrecords, std::span<const SpriteRec> spriterecords);
