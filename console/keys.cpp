@@ -139,7 +139,7 @@ static void pressed(int keycode) {
     case OSDKEY_INSERT: overtype = !overtype; break;
     case OSDKEY_HOME:
         if (ctrlheld) {
-            scrollback = linecount > 0 ? linecount - 1 : 0;
+            scrollback = linecount - 1;
         } else {
             editcursor = editwindowstart = 0;
             editwindowend = textcolumns - 4;

@@ -16,7 +16,7 @@ constexpr int PRINTLIMIT = 1024;  // formatted text per call, terminator include
 char textbuffer[TEXTBUFFERSIZE];
 int textcolumns = INITIALCOLUMNS;
 int linecapacity = TEXTBUFFERSIZE / INITIALCOLUMNS;
-int linecount = 0;
+int linecount = 1;
 int outputcolumn = 0;
 bool linewrapped = false;
 int32_t osdrows = INITIALROWS;
@@ -28,7 +28,8 @@ void resettextbuffer() {
     std::memset(textbuffer, ' ', sizeof textbuffer);
     textcolumns = INITIALCOLUMNS;
     linecapacity = TEXTBUFFERSIZE / INITIALCOLUMNS;
-    linecount = 0;
+    // Line 0 counts: the newest printed line is shown above it and scroll-back reaches the oldest.
+    linecount = 1;
     outputcolumn = 0;
     linewrapped = false;
     osdrows = INITIALROWS;

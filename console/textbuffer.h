@@ -8,7 +8,7 @@ constexpr int TEXTBUFFERSIZE = 0x4000;
 extern char textbuffer[TEXTBUFFERSIZE];  // lines of textcolumns characters, newest (line 0) first
 extern int textcolumns;                  // characters per line
 extern int linecapacity;                 // whole lines the buffer holds
-extern int linecount;                    // lines in use, at most linecapacity
+extern int linecount;                    // lines in use, line 0 included; at most linecapacity
 extern int outputcolumn;                 // where the next printed character goes in line 0
 extern bool linewrapped;                 // line 0 was started by a wrap, not yet written to
 extern int32_t osdrows;                  // text rows shown; the console variable "osdrows"
