@@ -1,0 +1,48 @@
+// Writes the seed corpus of the group file fuzzer: a few small well-formed and damaged groups.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void appendint32(std::vector<uint8_t> &image, int32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) image.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+}
+
+std::vector<uint8_t> group(const std::vector<std::pair<std::string, std::string>> &entries) {
+    const std::string signature = "Brastovinell";
+    std::vector<uint8_t> image(signature.begin(), signature.end());
+    appendint32(image, static_cast<int32_t>(entries.size()));
+    for (const auto &[name, data] : entries) {
+        for (size_t i = 0; i < 12; ++i) image.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+        appendint32(image, static_cast<int32_t>(data.size()));
+    }
+    for (const auto &entry : entries) image.insert(image.end(), entry.second.begin(), entry.second.end());
+    return image;
+}
+
+void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
+    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) return 1;
+    const std::string directory = argv[1];
+    write(directory, "empty.grp", group({}));
+    write(directory, "two.grp", group({{"TILES000.ART", "0123456789"}, {"palette.dat", std::string(300, 'p')}}));
+    write(directory, "twelve.grp", group({{"ABCDEFGHIJKL", "twelve"}, {"abcdefghijkl", "again"}, {"e", ""}}));
+    std::vector<uint8_t> truncated = group({{"cut", "abcdefgh"}});
+    truncated.resize(truncated.size() - 3);
+    write(directory, "truncated.grp", truncated);
+    std::vector<uint8_t> negative = group({{"neg", "abc"}});
+    negative[28] = 0xFF;
+    negative[31] = 0xFF;
+    write(directory, "negative.grp", negative);
+    return 0;
+}
