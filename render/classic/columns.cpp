@@ -1,0 +1,151 @@
+// Vertical strip routines.
+#include "render/classic/columns.h"
+
+#include "render/classic/pixelbatch.h"
+
+const uint8_t* columntexels[4];
+const uint8_t* columnshades[4];
+uint32_t columnsteps[4];
+uint32_t columnpositions[4];
+uint32_t transpositionleft, transpositionright;
+
+void setcolumnshift(int32_t shift) { pixelbatch.columnshift = clampshift(shift); }
+
+void setmaskedcolumnshift(int32_t shift) { pixelbatch.maskedcolumnshift = clampshift(shift); }
+
+void settranscolumnshift(int32_t shift) { pixelbatch.transcolumnshift = clampshift(shift); }
+
+uint32_t drawcolumn(uint32_t step, const uint8_t* shade, int32_t countminus1, uint32_t position,
+                    const uint8_t* texels, uint8_t* dest) {
+    const int shift = pixelbatch.columnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    for (int32_t row = 0; row <= countminus1; row++) {
+        *dest = shade[texels[position >> shift]];
+        position += step;
+        dest += pitch;
+    }
+    return position;
+}
+
+uint32_t drawmaskedcolumn(uint32_t step, const uint8_t* shade, int32_t countminus1,
+                          uint32_t position, const uint8_t* texels, uint8_t* dest) {
+    const int shift = pixelbatch.maskedcolumnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    for (int32_t row = 0; row <= countminus1; row++) {
+        const uint8_t texel = texels[position >> shift];
+        if (texel != 255) *dest = shade[texel];
+        position += step;
+        dest += pitch;
+    }
+    return position;
+}
+
+namespace {
+
+template <bool Reverse>
+uint32_t transcolumn(uint32_t step, const uint8_t* shade, int32_t countminus1, uint32_t position,
+                     const uint8_t* texels, uint8_t* dest) {
+    const int shift = pixelbatch.transcolumnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    const uint8_t* table = pixelbatch.blendtable;
+    for (int32_t row = 0; row <= countminus1; row++) {
+        const uint8_t texel = texels[position >> shift];
+        if (texel != 255) *dest = blendpixel<Reverse>(table, *dest, shade[texel]);
+        position += step;
+        dest += pitch;
+    }
+    return position;
+}
+
+template <bool Reverse>
+void transcolumns2(uint32_t positionleft, uint32_t positionright, uint32_t stepleft,
+                   uint32_t stepright, const uint8_t* texelsleft, const uint8_t* texelsright,
+                   const uint8_t* shadeleft, const uint8_t* shaderight, int32_t count,
+                   uint8_t* dest) {
+    const int shift = pixelbatch.transcolumnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    const uint8_t* table = pixelbatch.blendtable;
+    for (int32_t row = 0; row < count; row++) {
+        const uint8_t left = texelsleft[positionleft >> shift];
+        const uint8_t right = texelsright[positionright >> shift];
+        if (left != 255) dest[0] = blendpixel<Reverse>(table, dest[0], shadeleft[left]);
+        if (right != 255) dest[1] = blendpixel<Reverse>(table, dest[1], shaderight[right]);
+        positionleft += stepleft;
+        positionright += stepright;
+        dest += pitch;
+    }
+    transpositionleft = positionleft;
+    transpositionright = positionright;
+}
+
+}  // namespace
+
+uint32_t drawtranscolumn(uint32_t step, const uint8_t* shade, int32_t countminus1,
+                         uint32_t position, const uint8_t* texels, uint8_t* dest) {
+    if (pixelbatch.transreverse) return transcolumn<true>(step, shade, countminus1, position, texels, dest);
+    return transcolumn<false>(step, shade, countminus1, position, texels, dest);
+}
+
+void drawtranscolumns2(uint32_t positionleft, uint32_t positionright, uint32_t stepleft,
+                       uint32_t stepright, const uint8_t* texelsleft, const uint8_t* texelsright,
+                       const uint8_t* shadeleft, const uint8_t* shaderight, int32_t count,
+                       uint8_t* dest) {
+    if (pixelbatch.transreverse) {
+        transcolumns2<true>(positionleft, positionright, stepleft, stepright, texelsleft,
+                            texelsright, shadeleft, shaderight, count, dest);
+    } else {
+        transcolumns2<false>(positionleft, positionright, stepleft, stepright, texelsleft,
+                             texelsright, shadeleft, shaderight, count, dest);
+    }
+}
+
+void drawcolumns4(int32_t count, uint8_t* dest) {
+    const int shift = pixelbatch.columnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    const uint8_t *t0 = columntexels[0], *t1 = columntexels[1], *t2 = columntexels[2],
+                  *t3 = columntexels[3];
+    const uint8_t *s0 = columnshades[0], *s1 = columnshades[1], *s2 = columnshades[2],
+                  *s3 = columnshades[3];
+    const uint32_t d0 = columnsteps[0], d1 = columnsteps[1], d2 = columnsteps[2],
+                   d3 = columnsteps[3];
+    uint32_t p0 = columnpositions[0], p1 = columnpositions[1], p2 = columnpositions[2],
+             p3 = columnpositions[3];
+    for (int32_t row = 0; row < count; row++) {
+        dest[0] = s0[t0[p0 >> shift]];
+        dest[1] = s1[t1[p1 >> shift]];
+        dest[2] = s2[t2[p2 >> shift]];
+        dest[3] = s3[t3[p3 >> shift]];
+        p0 += d0;
+        p1 += d1;
+        p2 += d2;
+        p3 += d3;
+        dest += pitch;
+    }
+    columnpositions[0] = p0;
+    columnpositions[1] = p1;
+    columnpositions[2] = p2;
+    columnpositions[3] = p3;
+}
+
+void drawmaskedcolumns4(int32_t count, uint8_t* dest) {
+    const int shift = pixelbatch.maskedcolumnshift;
+    const int32_t pitch = pixelbatch.pitch;
+    const uint8_t* texels[4];
+    const uint8_t* shades[4];
+    uint32_t steps[4], positions[4];
+    for (int c = 0; c < 4; c++) {
+        texels[c] = columntexels[c];
+        shades[c] = columnshades[c];
+        steps[c] = columnsteps[c];
+        positions[c] = columnpositions[c];
+    }
+    for (int32_t row = 0; row < count; row++) {
+        for (int c = 0; c < 4; c++) {
+            const uint8_t texel = texels[c][positions[c] >> shift];
+            if (texel != 255) dest[c] = shades[c][texel];
+            positions[c] += steps[c];
+        }
+        dest += pitch;
+    }
+    for (int c = 0; c < 4; c++) columnpositions[c] = positions[c];
+}

@@ -1,0 +1,65 @@
+// Front-to-back ordering of walls and runs.
+#include "render/classic/order.h"
+
+#include "render/classic/camera.h"
+#include "render/classic/scene.h"
+#include "world/records.h"
+
+namespace {
+
+struct Line {
+    int64_t x1, y1, x2, y2;
+};
+
+Line scanline(int32_t scan) {
+    const WallRec& start = walls[scanwall[scan]];
+    const WallRec& end = walls[start.nextpoint];
+    return {start.x, start.y, end.x, end.y};
+}
+
+int64_t side(int64_t x, int64_t y, const Line& line) {
+    return ((x - line.x1) * (line.y2 - line.y1) - (y - line.y1) * (line.x2 - line.x1)) >> 2;
+}
+
+bool samesign(int64_t a, int64_t b) { return (a ^ b) >= 0; }
+
+}  // namespace
+
+int comparewalls(int32_t a, int32_t b) {
+    const Line la = scanline(a), lb = scanline(b);
+    int64_t s1 = side(lb.x1, lb.y1, la), s2 = side(lb.x2, lb.y2, la);
+    if (s1 == 0) {
+        s1 = s2;
+        if (s1 == 0) return -1;
+    } else if (s2 == 0) {
+        s2 = s1;
+    }
+    if (samesign(s1, s2)) return samesign(side(camx, camy, la), s1) ? 1 : 0;
+
+    int64_t t1 = side(la.x1, la.y1, lb), t2 = side(la.x2, la.y2, lb);
+    if (t1 == 0) {
+        t1 = t2;
+        if (t1 == 0) return -1;
+    } else if (t2 == 0) {
+        t2 = t1;
+    }
+    if (!samesign(t1, t2)) return -2;
+    return samesign(t1, side(camx, camy, lb)) ? 0 : 1;
+}
+
+int compareruns(int32_t a, int32_t b) {
+    int32_t fa = runfirst[a], fb = runfirst[b];
+    if (leftcol[fa] >= rightcol[runlast[b]] + 1 || leftcol[fb] >= rightcol[runlast[a]] + 1) return -1;
+    if (leftcol[fa] < leftcol[fb]) {
+        while (rightcol[fa] < leftcol[fb]) {
+            if (scannext[fa] < 0) return -1;
+            fa = scannext[fa];
+        }
+    } else if (rightcol[fb] < leftcol[fa]) {
+        do {
+            if (scannext[fb] < 0) return -1;
+            fb = scannext[fb];
+        } while (rightcol[fb] < leftcol[fa]);
+    }
+    return comparewalls(fa, fb);
+}

@@ -1,0 +1,279 @@
+// Sector scan: gathering sectors and choosing the closest run.
+#include "render/classic/scan.h"
+
+#include <cstring>
+
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
+#include "render/classic/camera.h"
+#include "render/classic/frame.h"
+#include "render/classic/mirror.h"
+#include "render/classic/order.h"
+#include "render/classic/projection.h"
+#include "render/classic/runs.h"
+#include "render/classic/scene.h"
+#include "system/frame.h"
+#include "world/records.h"
+#include "world/spritelists.h"
+
+namespace {
+
+int32_t camerafromlat(int64_t dx, int64_t dy) { return static_cast<int32_t>((dy * camcos - dx * camsin) >> 6); }
+
+int32_t camerafromdepth(int64_t dx, int64_t dy) {
+    return static_cast<int32_t>((dx * camcosrange + dy * camsinrange) >> 6);
+}
+
+void gathersprites(int32_t sector) {
+    int32_t budget = SPRITELIMIT;
+    for (int32_t i = sectorfirstsprite[sector]; i >= 0 && i < SPRITELIMIT && budget-- > 0;
+         i = sectornextsprite[i]) {
+        if (scenespritecount >= SCENESPRITELIMIT) return;
+        const SpriteRec& sprite = sprites[i];
+        if ((sprite.flags & SPRITE_INVISIBLE) != 0 || sprite.scalex == 0 || sprite.scaley == 0) continue;
+        const bool flat = (sprite.flags & (SPRITE_KIND_WALL | SPRITE_KIND_FLOOR)) != 0;
+        if (!flat && (sprite.y - camy) * camsin + (sprite.x - camx) * camcos <= 0) continue;
+        scenesprites[scenespritecount] = sprite;
+        scenesprites[scenespritecount].ownerid = static_cast<int16_t>(i);
+        scenespritecount++;
+    }
+}
+
+// The camera is within about 5.66 units of the line through p1 and p2 (relative to it).
+bool nearline(int64_t p1x, int64_t p1y, int64_t p2x, int64_t p2y) {
+    const int64_t c = p2y * p1x - p2x * p1y;
+    if (c <= -262144 || c >= 262144) return false;
+    const int64_t dx = p2x - p1x, dy = p2y - p1y;
+    return ((c * c) >> 5) <= dx * dx + dy * dy;
+}
+
+// Clips the wall from (l1, d1) to (l2, d2) to the view pyramid and records it as a scan.
+void recordwall(int32_t sector, int32_t wall, int32_t l1, int32_t d1, int32_t l2, int32_t d2) {
+    if (d1 < 256 && d2 < 256) return;
+    if (int64_t{l1} * d2 - int64_t{l2} * d1 >= 0) return;
+    if (scancount >= SCANLIMIT) return;
+    int32_t left = 0, right = 0, ldepth = 0, rdepth = 0;
+    if (l1 < -d1) {
+        if (l2 < -d2) return;
+        const int64_t t = int64_t{d1} - d2 + l1 - l2;
+        if (t == 0) return;
+        left = 0;
+        ldepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} + l1) / t);
+    } else if (l1 <= d1 && d1 != 0) {
+        int64_t column = int64_t{l1} * halfviewwidth / d1 + halfviewwidth + (l1 >= 0 ? 1 : 0);
+        left = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
+        ldepth = d1;
+    } else {
+        return;
+    }
+    if (ldepth < 256) return;
+    if (d2 < l2) {
+        if (l1 > d1) return;
+        const int64_t t = int64_t{d1} - l1 - d2 + l2;
+        if (t == 0) return;
+        right = viewwidth - 1;
+        rdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} - l1) / t);
+    } else if (l2 >= -d2 && d2 != 0) {
+        int64_t column = int64_t{l2} * halfviewwidth / d2 - 1 + halfviewwidth + (l2 >= 0 ? 1 : 0);
+        right = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
+        rdepth = d2;
+    } else {
+        return;
+    }
+    if (rdepth < 256 || left > right) return;
+    const int32_t s = scancount++;
+    scansector[s] = static_cast<int16_t>(sector);
+    scanwall[s] = static_cast<int16_t>(wall);
+    leftcol[s] = left;
+    rightcol[s] = right;
+    leftdepth[s] = ldepth;
+    rightdepth[s] = rdepth;
+    lat1[s] = l1;
+    depth1[s] = d1;
+    lat2[s] = l2;
+    depth2[s] = d2;
+    scannext[s] = static_cast<int16_t>(s + 1);
+}
+
+// Splits the sector's scans firstscan.. into runs of consecutive walls with increasing columns.
+void splitruns(int32_t firstscan) {
+    const int32_t firstrun = runcount;
+    for (int32_t s = firstscan; s < scancount; s++) {
+        const int32_t t = scannext[s];
+        const bool linked = t >= firstscan && t < scancount;
+        if (linked && scanwall[t] == walls[scanwall[s]].nextpoint && leftcol[t] > rightcol[s]) continue;
+        scannext[s] = -1;
+        if (linked && runcount < SCANLIMIT) runfirst[runcount++] = static_cast<int16_t>(t);
+    }
+    for (int32_t r = firstrun; r < runcount; r++) {
+        int32_t s = runfirst[r];
+        for (int32_t budget = SCANLIMIT; scannext[s] >= 0 && budget > 0; budget--) s = scannext[s];
+        runlast[r] = static_cast<int16_t>(s);
+    }
+}
+
+void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
+    const SectorRec& rec = sectors[sector];
+    const int32_t firstscan = scancount;
+    int32_t loopstart = scancount;
+    int32_t l1 = 0, d1 = 0, l2 = 0, d2 = 0;
+    const int32_t lastwall = rec.firstwall + rec.wallcount - 1;
+    for (int32_t w = rec.firstwall; w <= lastwall; w++) {
+        const WallRec& wall = walls[w];
+        const WallRec& next = walls[wall.nextpoint];
+        const int64_t p1x = int64_t{wall.x} - camx, p1y = int64_t{wall.y} - camy;
+        const int64_t p2x = int64_t{next.x} - camx, p2y = int64_t{next.y} - camy;
+        if (wall.othersector >= 0 && wall.othersector < sectortotal &&
+            (wall.flags & WALL_BLOCKINGPORTAL) == 0 && !sectorvisited(wall.othersector) &&
+            stacksize < PORTALSTACKLIMIT && nearline(p1x, p1y, p2x, p2y)) {
+            stack[stacksize++] = wall.othersector;
+        }
+        if (w == rec.firstwall || walls[w - 1].nextpoint != w) {
+            l1 = camerafromlat(p1x, p1y);
+            d1 = camerafromdepth(p1x, p1y);
+        } else {
+            l1 = l2;
+            d1 = d2;
+        }
+        l2 = camerafromlat(p2x, p2y);
+        d2 = camerafromdepth(p2x, p2y);
+        recordwall(sector, w, l1, d1, l2, d2);
+        // A loop ends where the next point goes back (or the sector's walls end): its last scan
+        // links to its first, so a run may continue across the loop's closing point.
+        if (wall.nextpoint < w || w == lastwall) {
+            if (scancount > loopstart) scannext[scancount - 1] = static_cast<int16_t>(loopstart);
+            loopstart = scancount;
+        }
+    }
+    splitruns(firstscan);
+}
+
+}  // namespace
+
+void gathersector(int32_t sector) {
+    if (sector < 0 || sector >= sectortotal) return;
+    int32_t stack[PORTALSTACKLIMIT];
+    int32_t stacksize = 0;
+    stack[stacksize++] = sector;
+    while (stacksize > 0) {
+        const int32_t s = stack[--stacksize];
+        if (sectorvisited(s)) continue;
+        gathersprites(s);
+        visitedsectors[s >> 3] |= static_cast<uint8_t>(1 << (s & 7));
+        gatherwalls(s, stack, stacksize);
+    }
+}
+
+namespace {
+
+void closeoutside(int32_t left, int32_t right) {
+    for (int32_t x = 0; x < viewwidth; x++) {
+        if (x >= left && x <= right) continue;
+        if (opentop[x] <= openbottom[x]) opencolumns--;
+        opentop[x] = 1;
+        openbottom[x] = 0;
+    }
+}
+
+// Draws the mirror's own portal first and keeps only the columns it covers.
+void startmirror() {
+    mirrorpending = false;
+    mirrorleft = viewwidth - 1;
+    mirrorright = 0;
+    for (int32_t s = 0; s < scancount; s++) {
+        if (walls[scanwall[s]].othersector < 0) continue;
+        if (leftcol[s] < mirrorleft) mirrorleft = leftcol[s];
+        if (rightcol[s] > mirrorright) mirrorright = rightcol[s];
+    }
+    closeoutside(mirrorleft, mirrorright);
+    if (runcount == 0) return;
+    drawrun(0);
+    runcount--;
+    runfirst[0] = runfirst[runcount];
+    runlast[0] = runlast[runcount];
+    mirrortop = opentop[mirrorright] < opentop[mirrorleft] ? opentop[mirrorright] : opentop[mirrorleft];
+    mirrorbottom = openbottom[mirrorright] > openbottom[mirrorleft] ? openbottom[mirrorright]
+                                                                    : openbottom[mirrorleft];
+}
+
+// The run that no other run hides, by two passes of pairwise comparisons.
+bool runmarked[SCANLIMIT];  // runs already known not to be the closest
+
+int32_t closestrun() {
+    bool* marked = runmarked;
+    std::memset(marked, 0, runcount * sizeof(bool));
+    int32_t closest = 0;
+    marked[0] = true;
+    for (int32_t i = 1; i < runcount; i++) {
+        const int j = compareruns(i, closest);
+        if (j < 0) continue;
+        marked[i] = true;
+        if (j == 0) {
+            marked[closest] = true;
+            closest = i;
+        }
+    }
+    for (int32_t i = 0; i < runcount; i++) {
+        if (marked[i]) continue;
+        const int j = compareruns(i, closest);
+        if (j < 0) continue;
+        marked[i] = true;
+        if (j == 0) {
+            marked[closest] = true;
+            closest = i;
+            i = 0;
+        }
+    }
+    return closest;
+}
+
+}  // namespace
+
+void drawscene(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, int16_t sector) {
+    if (!gamemodeset || rowslope == nullptr) return;
+    setscenecamera(x, y, z, angle, horiz, sector);
+    frameflipped = false;
+    if (projectionstale()) rebuildprojection();
+    std::memset(visitedsectors, 0, sizeof visitedsectors);
+    for (int32_t column = 0; column < viewwidth; column++) {
+        opentop[column] = static_cast<int16_t>(screencliptop[viewleft + column] - viewtop);
+        openbottom[column] = static_cast<int16_t>(screenclipbottom[viewleft + column] - viewtop);
+    }
+    if (rendermode != 0) return;
+
+    lockframe();
+    if (framebase == nullptr) {
+        unlockframe();
+        return;
+    }
+    frameorigin = framebase + rowoffsets[viewtop] + viewleft;
+    opencolumns = static_cast<int16_t>(viewwidth);
+    resetscene();
+
+    int16_t start = sector;
+    if (start < SECTORLIMIT) {
+        int16_t located = start;
+        locatesector(x, y, located);
+        if (located >= 0) start = located;
+    } else {
+        start = static_cast<int16_t>(start - SECTORLIMIT);
+    }
+    camsector = start;
+    if (start >= 0 && start < sectortotal) {
+        int32_t ceilingz = 0, floorz = 0;
+        sectorheightsat(start, x, y, ceilingz, floorz);
+        camunderceiling = z >= ceilingz;
+        camoverfloor = z <= floorz;
+        gathersector(start);
+    }
+    if (mirrorpending) startmirror();
+
+    while (runcount > 0 && opencolumns > 0) {
+        const int32_t closest = closestrun();
+        drawrun(closest);
+        runcount--;
+        runfirst[closest] = runfirst[runcount];
+        runlast[closest] = runlast[runcount];
+    }
+    unlockframe();
+}

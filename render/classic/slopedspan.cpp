@@ -1,0 +1,52 @@
+// Sloped-plane strips.
+#include "render/classic/slopedspan.h"
+
+#include "render/classic/pixelbatch.h"
+#include "render/classic/reciprocal.h"
+
+int32_t slopeufactor, slopevfactor;
+int32_t slopedepth;
+int32_t slopedepthstep;
+
+void setslopedspan(int32_t bits, const uint8_t* texture, int32_t pitch) {
+    pixelbatch.slopedxbits = clampbits(bits & 255);
+    pixelbatch.slopedybits = clampbits((bits >> 8) & 255);
+    pixelbatch.slopedtexture = texture;
+    pixelbatch.slopedpitch = pitch;
+    pixelbatch.slopedstep = static_cast<float>(slopedepthstep);
+}
+
+void drawslopedspan(uint8_t* dest, int32_t r, const uint8_t* const* shades, int32_t count,
+                    uint32_t u, uint32_t v) {
+    const int xbits = pixelbatch.slopedxbits, ybits = pixelbatch.slopedybits;
+    // Both shifts stay below 64 for any clamped size; the mask keeps u's bits inside the texture.
+    const int ushift = 32 - xbits - ybits < 0 ? 0 : 32 - xbits - ybits;
+    const uint32_t umask = ((uint32_t{1} << xbits) - 1) << ybits;
+    const int vshift = 32 - ybits;
+    const uint8_t* texture = pixelbatch.slopedtexture;
+    const int32_t pitch = pixelbatch.slopedpitch;
+    const float step = pixelbatch.slopedstep;
+    const uint32_t a = static_cast<uint32_t>(slopeufactor), b = static_cast<uint32_t>(slopevfactor);
+
+    u += a * 8 * static_cast<uint32_t>(r);
+    v += b * 8 * static_cast<uint32_t>(r);
+    int32_t previous = r;
+    float depth = static_cast<float>(slopedepth) + step;
+    int32_t j = 0;
+    while (count > 0) {
+        const int32_t next = floatreciprocal(depth, 3);
+        depth += step;
+        const uint32_t d = static_cast<uint32_t>(next) - static_cast<uint32_t>(previous);
+        previous = next;
+        const uint32_t du = a * d, dv = b * d;
+        const int32_t n = count < 8 ? count : 8;
+        for (int32_t i = 0; i < n; i++, j++) {
+            const uint32_t texel = ((uint64_t{u} >> ushift) & umask) + (uint64_t{v} >> vshift);
+            *dest = shades[-j][texture[texel]];
+            dest += pitch;
+            u += du;
+            v += dv;
+        }
+        count -= 8;
+    }
+}

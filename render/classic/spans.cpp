@@ -1,0 +1,93 @@
+// Horizontal span routines.
+#include "render/classic/spans.h"
+
+#include "render/classic/pixelbatch.h"
+
+uint32_t spanstepu, spanstepv;
+const uint8_t* spanshade;
+
+void setflatspan(int32_t xbits, int32_t ybits, const uint8_t* texture) {
+    pixelbatch.flatxbits = clampbits(xbits);
+    pixelbatch.flatybits = clampbits(ybits);
+    pixelbatch.flattexture = texture;
+}
+
+void setflatspanshade(const uint8_t* table) { pixelbatch.flatshade = table; }
+
+void setflatspansteps() {}
+
+void setmaskedspanbits(int32_t xbits, int32_t ybits) {
+    pixelbatch.maskedxbits = clampbits(xbits);
+    pixelbatch.maskedybits = clampbits(ybits);
+}
+
+void settransspanbits(int32_t xbits, int32_t ybits) {
+    pixelbatch.transxbits = clampbits(xbits);
+    pixelbatch.transybits = clampbits(ybits);
+}
+
+namespace {
+
+// Texel index of (u, v); shifting in 64 bits keeps a zero-bit axis defined (it reads index 0).
+inline uint32_t spantexel(uint32_t u, uint32_t v, int xshift, int yshift, int ybits) {
+    return static_cast<uint32_t>(((uint64_t{u} >> xshift) << ybits) + (uint64_t{v} >> yshift));
+}
+
+}  // namespace
+
+void drawflatspan(int32_t countminus1, int32_t, int32_t shadeoffset, uint32_t v, uint32_t u,
+                  uint8_t* rightmost) {
+    const int ybits = pixelbatch.flatybits;
+    const int xshift = 32 - pixelbatch.flatxbits, yshift = 32 - ybits;
+    const uint8_t* texture = pixelbatch.flattexture;
+    const uint8_t* shade = pixelbatch.flatshade + shadeoffset;
+    const uint32_t du = spanstepu, dv = spanstepv;
+    for (int32_t i = 0; i <= countminus1; i++) {
+        rightmost[-i] = shade[texture[spantexel(u, v, xshift, yshift, ybits)]];
+        u -= du;
+        v -= dv;
+    }
+}
+
+void drawmaskedspan(const uint8_t* texture, uint32_t u, int32_t countshifted, int32_t, uint32_t v,
+                    uint8_t* leftmost) {
+    const int ybits = pixelbatch.maskedybits;
+    const int xshift = 32 - pixelbatch.maskedxbits, yshift = 32 - ybits;
+    const uint8_t* shade = spanshade;
+    const uint32_t du = spanstepu, dv = spanstepv;
+    const int32_t count = countshifted >> 16;
+    for (int32_t i = 0; i < count; i++) {
+        const uint8_t texel = texture[spantexel(u, v, xshift, yshift, ybits)];
+        if (texel != 255) leftmost[i] = shade[texel];
+        u += du;
+        v += dv;
+    }
+}
+
+namespace {
+
+template <bool Reverse>
+void transspan(const uint8_t* texture, uint32_t u, int32_t count, uint32_t v, uint8_t* leftmost) {
+    const int ybits = pixelbatch.transybits;
+    const int xshift = 32 - pixelbatch.transxbits, yshift = 32 - ybits;
+    const uint8_t* shade = spanshade;
+    const uint8_t* table = pixelbatch.blendtable;
+    const uint32_t du = spanstepu, dv = spanstepv;
+    for (int32_t i = 0; i < count; i++) {
+        const uint8_t texel = texture[spantexel(u, v, xshift, yshift, ybits)];
+        if (texel != 255) leftmost[i] = blendpixel<Reverse>(table, leftmost[i], shade[texel]);
+        u += du;
+        v += dv;
+    }
+}
+
+}  // namespace
+
+void drawtransspan(const uint8_t* texture, uint32_t u, int32_t countshifted, int32_t, uint32_t v,
+                   uint8_t* leftmost) {
+    if (pixelbatch.transreverse) {
+        transspan<true>(texture, u, countshifted >> 16, v, leftmost);
+    } else {
+        transspan<false>(texture, u, countshifted >> 16, v, leftmost);
+    }
+}
