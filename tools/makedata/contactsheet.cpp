@@ -1,0 +1,81 @@
+// Contact sheet layout and drawing into an RGB picture.
+#include "tools/makedata/contactsheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "tools/builder/pngwriter.h"
+#include "tools/makedata/palettedesign.h"
+
+namespace {
+
+constexpr int CELLWIDTH = 140;
+constexpr int CELLHEIGHT = 156;
+constexpr int PICTURESIZE = 128;
+constexpr int COLUMNS = 10;
+constexpr int LARGESTENLARGEMENT = 4;
+
+struct Picture {
+    int width, height;
+    std::vector<uint8_t> rgb;
+    void set(int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+    }
+};
+
+void text(Picture& picture, const uint8_t* font, int x, int y, const char* string, uint8_t r, uint8_t g, uint8_t b) {
+    for (; *string; string++, x += 8)
+        for (int row = 0; row < 8; row++)
+            for (int column = 0; column < 8; column++)
+                if (font[(static_cast<uint8_t>(*string) & 127) * 8 + row] & (0x80 >> column))
+                    picture.set(x + column, y + row, r, g, b);
+}
+
+}  // namespace
+
+bool writecontactsheet(const std::string& path, const TileSet& tiles, const uint8_t* palette,
+                       const uint8_t* largefont) {
+    const int rows = (static_cast<int>(tiles.size()) + COLUMNS - 1) / COLUMNS;
+    Picture picture{CELLWIDTH * COLUMNS, CELLHEIGHT * rows, {}};
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 24);
+    int index = 0;
+    for (const auto& [number, tile] : tiles) {
+        const int cellx = (index % COLUMNS) * CELLWIDTH, celly = (index / COLUMNS) * CELLHEIGHT;
+        index++;
+        const Canvas& canvas = tile.canvas;
+        const int longest = std::max(canvas.width, canvas.height);
+        // Enlarge by a whole factor, or shrink by one, so every texel keeps a square footprint.
+        const int enlarge = std::clamp(PICTURESIZE / longest, 1, LARGESTENLARGEMENT);
+        const int shrink = (longest + PICTURESIZE - 1) / PICTURESIZE;
+        const int shownwidth = canvas.width * enlarge / shrink, shownheight = canvas.height * enlarge / shrink;
+        const int left = cellx + (CELLWIDTH - shownwidth) / 2, top = celly + 4 + (PICTURESIZE - shownheight) / 2;
+        for (int x = 0; x < shownwidth; x++)
+            for (int y = 0; y < shownheight; y++) {
+                const uint8_t colour = canvas.get(x * shrink / enlarge, y * shrink / enlarge);
+                if (colour == TRANSPARENT) {
+                    const uint8_t checker = ((x / 8 + y / 8) & 1) ? 96 : 64;
+                    picture.set(left + x, top + y, checker, checker, checker);
+                    continue;
+                }
+                const uint8_t* rgb = palette + colour * 3;
+                picture.set(left + x, top + y, static_cast<uint8_t>(rgb[0] * 255 / 63),
+                            static_cast<uint8_t>(rgb[1] * 255 / 63), static_cast<uint8_t>(rgb[2] * 255 / 63));
+            }
+        char label[32];
+        std::snprintf(label, sizeof label, "%d", number);
+        text(picture, largefont, cellx + 4, celly + PICTURESIZE + 8, label, 255, 220, 120);
+        std::snprintf(label, sizeof label, "%dx%d", canvas.width, canvas.height);
+        text(picture, largefont, cellx + 4, celly + PICTURESIZE + 18, label, 170, 170, 170);
+        const int frames = tile.attrib & 63;
+        if (frames) {
+            std::snprintf(label, sizeof label, "+%d", frames);
+            text(picture, largefont, cellx + CELLWIDTH - 28, celly + PICTURESIZE + 8, label, 120, 220, 255);
+        }
+    }
+    return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
+}

@@ -1,0 +1,11 @@
+// A picture of every tile under the default palette, for reviewing the art without the game.
+#pragma once
+
+#include <string>
+
+#include "tools/makedata/tileset.h"
+
+// Writes a PNG grid: each tile fitted into its cell (small ones enlarged up to 4×), transparent
+// texels as a grey checkerboard, and under it the tile number, size and animation frames.
+bool writecontactsheet(const std::string& path, const TileSet& tiles, const uint8_t* palette,
+                       const uint8_t* largefont);

@@ -1,0 +1,136 @@
+// makedata: writes the game's default data set into a directory and reads every file back
+// through the engine. The output depends on nothing but this program, so every run gives the
+// same bytes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "system/startup.h"
+#include "tools/builder/bytewriter.h"
+#include "tools/builder/groupfilewriter.h"
+#include "tools/makedata/colourtables.h"
+#include "tools/makedata/contactsheet.h"
+#include "tools/makedata/fonts.h"
+#include "tools/makedata/gameconfig.h"
+#include "tools/makedata/mathtables.h"
+#include "tools/makedata/palettedesign.h"
+#include "tools/makedata/readback.h"
+#include "tools/makedata/tileset.h"
+#include "tools/makedata/voxelmodels.h"
+#include "world/artformat.h"
+#include "world/palette.h"
+#include "world/paletteformat.h"
+#include "world/tablesformat.h"
+
+namespace {
+
+// Tiles below this number go into "tiles000.art"; the rest into "tiles001.art" in "stuff.dat".
+constexpr int FIRSTARTFILETILES = 256;
+
+bool makedirectory(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    std::fprintf(stderr, "makedata: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+// One art file for the tiles numbered first..last; missing numbers in between get size 0.
+ByteBuffer encodeart(const TileSet& tiles, int first, int last) {
+    std::vector<ArtTileImage> images;
+    for (int tile = first; tile <= last; tile++) {
+        const auto found = tiles.find(tile);
+        if (found == tiles.end()) {
+            images.push_back({0, 0, 0, nullptr});
+            continue;
+        }
+        const Canvas& canvas = found->second.canvas;
+        images.push_back({static_cast<int16_t>(canvas.width), static_cast<int16_t>(canvas.height),
+                          found->second.attrib, canvas.pixels.data()});
+    }
+    return encodeartfile(first, images);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makedata <data directory>\n");
+        return 2;
+    }
+    const std::string directory = argv[1];
+    if (!makedirectory(directory) || chdir(directory.c_str()) != 0 || !makedirectory("review")) {
+        std::fprintf(stderr, "makedata: cannot use %s\n", directory.c_str());
+        return 1;
+    }
+
+    // Palette first: the shade and blend tables are resolved by the engine's nearestcolour.
+    uint8_t palette[PALETTEBYTES];
+    buildbasepalette(palette);
+    std::memcpy(basepalette, palette, PALETTEBYTES);
+    buildcolourgrid();
+    std::vector<uint8_t> lookup(SHADELEVELS * 256), blend(BLENDTABLEBYTES);
+    buildshadetable(lookup.data());
+    buildblendtable(blend.data());
+    if (!tableskeepopaque(lookup.data(), blend.data())) {
+        std::fprintf(stderr, "makedata: a shade or blend entry fell on the transparent colour\n");
+        return 1;
+    }
+
+    int16_t sine[SINETABLEENTRIES], arctanhalf[ARCTANHALFENTRIES];
+    uint8_t largefont[FONTBYTES], smallfont[FONTBYTES];
+    buildsinetable(sine);
+    buildarctanhalf(arctanhalf);
+    if (!buildfonts(largefont, smallfont)) {
+        std::fprintf(stderr, "makedata: a glyph picture is malformed\n");
+        return 1;
+    }
+
+    TileSet tiles;
+    drawwalltextures(tiles);
+    drawfloortextures(tiles);
+    drawanimatedtextures(tiles);
+    drawmaskedtextures(tiles);
+    drawfixturetiles(tiles);
+    drawskytiles(tiles);
+    drawcreaturetiles(tiles);
+    drawitemtiles(tiles);
+    drawinterfacetiles(tiles, largefont);
+    drawdecorationtiles(tiles);
+    const auto firstfileend = tiles.lower_bound(FIRSTARTFILETILES);
+    const int firstfilelast = std::prev(firstfileend)->first;
+    const int secondfilelast = tiles.rbegin()->first;
+
+    const std::vector<uint8_t> playervoxel = playervoxelfile(palette);
+    const std::vector<uint8_t> monstervoxel = monstervoxelfile(palette);
+    if (playervoxel.empty() || monstervoxel.empty()) {
+        std::fprintf(stderr, "makedata: a voxel model does not fit its format\n");
+        return 1;
+    }
+
+    const GroupEntry grouped[] = {{"tiles001.art", encodeart(tiles, FIRSTARTFILETILES, secondfilelast)}};
+    const std::string config = gameconfigtext();
+    const bool written =
+        writebytesfile("palette.dat", encodepalettefile(palette, SHADELEVELS, lookup.data(), blend.data())) &&
+        writebytesfile("tables.dat", encodetablesfile(sine, arctanhalf, largefont, smallfont)) &&
+        writebytesfile("tiles000.art", encodeart(tiles, 0, firstfilelast)) &&
+        writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
+        writebytesfile("stuff.dat", encodegroupfile(grouped)) &&
+        writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
+        writecontactsheet("review/tiles.png", tiles, palette, largefont);
+    if (!written) return 1;
+
+    const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
+                          checkpalettefile(palette, lookup.data(), blend.data()) && checkartfiles(tiles) &&
+                          checkvoxelfiles() && checkgameconfig();
+    if (!readback) return 1;
+    if (messagecount != 0) {
+        std::fprintf(stderr, "makedata: the engine reported a message while loading the data:\n");
+        for (int i = 0; i < messagecount && i < MESSAGELISTLIMIT; i++) std::fprintf(stderr, "  %s\n", messagelist[i]);
+        return 1;
+    }
+    return 0;
+}
