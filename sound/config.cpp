@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/classic/view.h"
 #include "system/video.h"
 
 const ScreenSize resolutiontable[RESOLUTIONCOUNT] = {
@@ -119,6 +120,7 @@ void readconfigfile(std::FILE *file) {
     if (found("music")) musicsetting = readdecimal(value) != 0;
     if (found("mouse")) mousesetting = readdecimal(value) != 0;
     if (found("bpp")) bppsetting = readdecimal(value);
+    if (found("renderer")) setrendermode(readdecimal(value));
     if (found("brightness")) {
         const int32_t level = readdecimal(value);
         brightnesssetting = static_cast<int16_t>(level < 1 ? 0 : level > 14 ? 15 : level);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/classic/view.h"
 #include "sound/config.h"
 #include "support/groupwriter.h"
 #include "system/video.h"
@@ -155,6 +156,20 @@ TEST_F(Config, NumericSettings) {
     EXPECT_EQ(resolutionentry(resolutionindex).width, 1600);
     EXPECT_EQ(glusecds, 3);
     EXPECT_DOUBLE_EQ(mousesensitivity, 0.25);
+}
+
+TEST_F(Config, RendererIsAppliedAtOnceWithinItsLimits) {
+    const int32_t depth = modedepth, mode = rendermode;
+    modedepth = 8;
+    ASSERT_EQ(read("renderer = 7\n"), 0);
+    EXPECT_EQ(rendermode, 2);
+    ASSERT_EQ(read("renderer = -1\n"), 0);
+    EXPECT_EQ(rendermode, 0);
+    rendermode = 1;
+    ASSERT_EQ(read("renderer =\n"), 0);
+    EXPECT_EQ(rendermode, 1);  // no value: no call
+    modedepth = depth;
+    rendermode = mode;
 }
 
 TEST_F(Config, JunkLeavesTheDefaults) {
