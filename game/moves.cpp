@@ -1,6 +1,9 @@
 // The move records of the game and the per-player move queues.
 #include "game/moves.h"
 
+#include "game/loop.h"
+#include "system/timer.h"
+
 MoveRec localmove;
 MoveRec lastsentmove;
 MoveRec secondlocalmove;
@@ -20,6 +23,7 @@ static_assert((MOVEQUEUEDEPTH & (MOVEQUEUEDEPTH - 1)) == 0);
 }  // namespace
 
 void queueplayermoves() {
+    lastsampletick = tickcount;
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; ++k) {

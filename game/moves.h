@@ -42,7 +42,7 @@ extern MoveRec movequeue[MOVEQUEUEDEPTH][MAXPLAYERS];  // ring of queued moves, 
 extern int32_t movequeuefill[MAXPLAYERS];        // moves queued per player, modulo MOVEQUEUEDEPTH
 extern int32_t movequeueplay;                    // moves consumed by the ticks, modulo MOVEQUEUEDEPTH
 
-// Appends playermove[p] to the queue of every listed player p.
+// Stamps lastsampletick with tickcount and appends playermove[p] to the queue of every listed player p.
 void queueplayermoves();
 
 // Takes the move at movequeueplay of every listed player into tickmove, then advances movequeueplay.

@@ -1,6 +1,13 @@
 // Storage of the player list and records, and the per-tick copies used for interpolation.
 #include "game/players.h"
 
+#include "game/interpolation.h"
+#include "game/messages.h"
+#include "game/moves.h"
+#include "world/mapseen.h"
+#include "world/palette.h"
+#include "world/spritelists.h"
+
 PlayerRec players[MAXPLAYERS];
 int16_t firstplayer = -1;
 int16_t nextplayer[MAXPLAYERS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -33,4 +40,93 @@ void rememberplayersectors() {
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; ++k) players[order[k]].previoussector = players[order[k]].sector;
+}
+
+namespace {
+
+// The colours 192..223 of players 1..7 move to a block of their own; other players keep them.
+constexpr int PLAYERCOLOURFIRST = 192;
+constexpr int PLAYERCOLOURCOUNT = 32;
+constexpr int PLAYERCOLOURSTARTS[7] = {128, 32, 224, 64, 96, 160, 192};  // players 1..7
+
+void buildplayerlookup(int p) {
+    uint8_t remap[256];
+    for (int c = 0; c < 256; ++c) remap[c] = static_cast<uint8_t>(c);
+    if (p >= 1 && p <= 7)
+        for (int i = 0; i < PLAYERCOLOURCOUNT; ++i)
+            remap[PLAYERCOLOURFIRST + i] = static_cast<uint8_t>(PLAYERCOLOURSTARTS[p - 1] + i);
+    makelookup(p, remap, 0, 0, 0, true);
+}
+
+}  // namespace
+
+void resetplayersforlevel() {
+    messagelength = 0;
+    const PlayerRec start = players[0];
+    for (PlayerRec &player : players) {
+        player.sprite = -1;
+        player.deaths = 0;
+        player.flightend = 0;
+        player.ammob = player.ammom = player.ammog = 0;
+        player.viewmode = 3;
+        player.health = PLAYERSTARTHEALTH;
+        player.lastfire = 0;
+        player.angle = start.angle;
+        player.x = start.x;
+        player.y = start.y;
+        player.z = start.z;
+        player.sector = start.sector;
+        player.horizon = LEVELHORIZON;
+        player.mapzoom = PLAYERSTARTMAPZOOM;
+        player.previousx = player.x;
+        player.previousy = player.y;
+        player.previousz = player.z;
+        player.previousangle = player.angle;
+        player.previoushorizon = player.horizon;
+        player.previousmapzoom = player.mapzoom;
+        player.previoussector = player.sector;
+        player.drinktimer = 0;
+        player.drinkwall = -1;
+    }
+    movequeueplay = 0;
+    interpolationcount = 0;
+    lastsentmove = {};
+    for (int p = 0; p < MAXPLAYERS; ++p) {
+        playermove[p] = {};
+        tickmove[p] = {};
+        lastbroadcastmove[p] = {};
+        movequeuefill[p] = 0;
+    }
+}
+
+void spawnplayer(int p) {
+    if (p < 0 || p >= MAXPLAYERS) return;
+    PlayerRec &player = players[p];
+    if (player.sprite < 0) {
+        const int sprite = addsprite(player.sector, PLAYERSTATUS);
+        if (sprite >= 0) {
+            player.sprite = static_cast<int16_t>(sprite);
+            SpriteRec &body = sprites[sprite];
+            body.x = player.x;
+            body.y = player.y;
+            body.z = player.z + PLAYEREYEHEIGHT;
+            body.flags = SPRITE_BLOCKING | SPRITE_HITTABLE;
+            body.tile = PLAYERTILE;
+            body.shade = 0;
+            body.palette = static_cast<uint8_t>(p);
+            body.clipradius = 32;
+            body.scalex = body.scaley = 64;
+            body.offsetx = body.offsety = 0;
+            body.angle = player.angle;
+            body.ownerid = static_cast<int16_t>(p + 4096);
+            body.velx = body.vely = body.velz = 0;
+            body.primarytag = body.secondarytag = body.gameword = 0;
+            spriteprevious[sprite] = {body.x, body.y, body.z};
+            if (isseen(mapsectorseen, body.sector))
+                markseen(mapspriteseen, sprite);
+            else
+                markunseen(mapspriteseen, sprite);
+        }
+    }
+    buildplayerlookup(p);
 }

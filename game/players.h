@@ -37,6 +37,11 @@ struct PlayerRec {
 };
 
 constexpr int32_t PLAYEREYEHEIGHT = 8192;  // from the player's sprite up to the eye
+constexpr int PLAYERSTATUS = 8;            // status list of the players' sprites
+constexpr int PLAYERTILE = 120;            // picture of a player's sprite
+constexpr int32_t PLAYERSTARTHEALTH = 100;
+constexpr int32_t PLAYERSTARTMAPZOOM = 768;
+constexpr int32_t LEVELHORIZON = 100;      // the horizon of a level look
 
 extern PlayerRec players[MAXPLAYERS];  // indexed by player number
 extern int16_t firstplayer;            // head of the list; -1 while joining; the master in a net game
@@ -49,6 +54,15 @@ extern int16_t viewedplayer;           // whose view and status bar are drawn
 // The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
 // (from a saved game, say) cannot make a loop over the players run forever.
 int playerorder(int16_t order[MAXPLAYERS]);
+
+// The player part of starting a level: every slot gets player 0's start position, angle and
+// sector, full health, no sprite and no ammunition; every previous value equals the current one;
+// the moves, queues, the interpolation registry and the message are cleared.
+void resetplayersforlevel();
+
+// Gives player p a sprite in its sector when it has none (status PLAYERSTATUS, coloured by
+// palette p) and builds the player's colour lookup p.
+void spawnplayer(int p);
 
 // Copies each listed player's position, height, angle, horizon and map zoom to the previous values.
 void rememberplayerpositions();

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "game/interpolation.h"
+#include "game/loop.h"
 #include "game/messages.h"
 #include "game/moves.h"
 #include "game/players.h"
 #include "game/recording.h"
 #include "system/timer.h"
+#include "world/mapseen.h"
 #include "world/spritelists.h"
 
 namespace {
@@ -71,6 +73,10 @@ TEST(MoveQueues, MovesComeOutInOrderAcrossTheWrap) {
     }
     EXPECT_EQ(played, queued);
     EXPECT_EQ(movequeuefill[1], 0);  // players off the list are left alone
+    tickcount = 42;
+    queueplayermoves();
+    EXPECT_EQ(lastsampletick, 42);  // drawing interpolates from the newest sample
+    tickcount = 0;
 }
 
 TEST(Recording, StoresTheFirstTwoPlayersAndOverwritesTheLastPairWhenFull) {
@@ -169,6 +175,56 @@ TEST(Players, PreviousValuesAreCopiedForListedPlayersOnly) {
     EXPECT_EQ(players[2].previousmapzoom, 768);
     EXPECT_EQ(players[2].previoussector, 4);
     EXPECT_EQ(players[5].previousx, 0);
+}
+
+TEST(Players, LevelStartCopiesTheStartAndSpawningGivesOneSpriteEach) {
+    resetspritelists();
+    clearmapseen();
+    markseen(mapsectorseen, 6);
+    players[0] = {};
+    players[0].x = 1024;
+    players[0].y = -2048;
+    players[0].z = -8192;
+    players[0].angle = 512;
+    players[0].sector = 6;
+    players[9].sprite = 77;
+    players[9].health = -1;
+    movequeuefill[4] = 17;
+    movequeueplay = 9;
+    tickmove[3] = moveof(4);
+    resetplayersforlevel();
+    for (const PlayerRec &player : players) {
+        EXPECT_EQ(player.sprite, -1);
+        EXPECT_EQ(player.health, PLAYERSTARTHEALTH);
+        EXPECT_EQ(player.sector, 6);
+        EXPECT_EQ(player.previousy, -2048);
+        EXPECT_EQ(player.previousmapzoom, PLAYERSTARTMAPZOOM);
+        EXPECT_EQ(player.drinkwall, -1);
+    }
+    EXPECT_EQ(movequeuefill[4], 0);
+    EXPECT_EQ(movequeueplay, 0);
+    EXPECT_EQ(tickmove[3].forward, 0);
+
+    spawnplayer(2);
+    const int sprite = players[2].sprite;
+    ASSERT_GE(sprite, 0);
+    const SpriteRec &body = sprites[sprite];
+    EXPECT_EQ(body.sector, 6);
+    EXPECT_EQ(body.status, PLAYERSTATUS);
+    EXPECT_EQ(body.z, -8192 + PLAYEREYEHEIGHT);
+    EXPECT_EQ(body.flags, 0x0101);
+    EXPECT_EQ(body.palette, 2);
+    EXPECT_EQ(body.ownerid, 4098);
+    EXPECT_EQ(body.tile, PLAYERTILE);
+    EXPECT_EQ(spriteprevious[sprite].z, body.z);
+    EXPECT_TRUE(isseen(mapspriteseen, sprite));
+    spawnplayer(2);  // already has one
+    EXPECT_EQ(statusfirstsprite[PLAYERSTATUS], sprite);
+    EXPECT_EQ(statusnextsprite[sprite], -1);
+    // A player standing outside every sector gets no sprite.
+    players[5].sector = -1;
+    spawnplayer(5);
+    EXPECT_EQ(players[5].sprite, -1);
 }
 
 TEST(Messages, TheMessageIsCutToTheAreaAndTimedByItsLength) {
