@@ -19,7 +19,7 @@ uint8_t blendlock;
 bool paletteloaded;
 uint8_t brightnesslevel;
 PaletteEntryRec displaypalette[256];
-PaletteEntryRec displaypalettebgr[256];
+uint8_t displaypalettebgr[256][4];
 int16_t colourcellstart[COLOURCELLS + 1];
 uint8_t colourcellmembers[256];
 uint8_t colourcellfilled[COLOURCELLS / 8];
@@ -75,7 +75,10 @@ void setbrightnesslevel(int level, const uint8_t* palette, int flags) {
         const uint8_t green = curve[std::min<int>(palette[3 * i + 1], 63) * 4];
         const uint8_t blue = curve[std::min<int>(palette[3 * i + 2], 63) * 4];
         displaypalette[i] = {red, green, blue, 0};
-        displaypalettebgr[i] = {blue, green, red, 0};
+        displaypalettebgr[i][0] = blue;
+        displaypalettebgr[i][1] = green;
+        displaypalettebgr[i][2] = red;
+        displaypalettebgr[i][3] = 0;
         shadowpalette[i] = displaypalette[i];
     }
     if ((flags & 1) == 0) setpalettecolours(0, 256);

@@ -21,7 +21,7 @@ extern uint8_t blendlock;                     // cache lock byte of a blend tabl
 extern bool paletteloaded;                    // "palette.dat" has been read
 extern uint8_t brightnesslevel;               // 0..15, as last set
 extern PaletteEntryRec displaypalette[256];   // 8-bit colours after brightness; flags 0
-extern PaletteEntryRec displaypalettebgr[256];  // the same in the order blue, green, red
+extern uint8_t displaypalettebgr[256][4];     // the same as bytes blue, green, red, 0
 // The nearest-colour grid: the colours of cell i are colourcellmembers[colourcellstart[i] ..
 // colourcellstart[i + 1] - 1], ascending; bit i of colourcellfilled marks a non-empty cell.
 extern int16_t colourcellstart[COLOURCELLS + 1];
