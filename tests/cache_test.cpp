@@ -20,6 +20,8 @@ struct Owners {
 class Cache : public ::testing::Test {
 protected:
     void SetUp() override { initcache(cacheblock, TESTCACHEBYTES); }
+    // The owners die with the test; no later allocation may clear their pointers.
+    void TearDown() override { initcache(cacheblock, TESTCACHEBYTES); }
     void place(int i, int32_t bytes, uint8_t lock) {
         owners.lock[i] = lock;
         allocache(&owners.pointer[i], bytes, &owners.lock[i]);
