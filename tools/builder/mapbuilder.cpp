@@ -137,12 +137,15 @@ void splitatsharedcorners(std::vector<std::vector<CheckedLoop>>& sectorloops) {
                           [](const auto& p, const auto& q) { return p.first < q.first; });
                 split.corners.push_back(a);
                 split.edges.push_back(loop.edges[i]);
+                WallSurface untagged = loop.edges[i];
+                untagged.primarytag = 0;
+                untagged.secondarytag = 0;
                 for (size_t k = 0; k < inside.size(); ++k) {
                     const Corner& c = inside[k].second;
                     const Corner& last = split.corners.back();
                     if (c.x != last.x || c.y != last.y) {
                         split.corners.push_back(c);
-                        split.edges.push_back(loop.edges[i]);
+                        split.edges.push_back(untagged);
                     }
                 }
             }
@@ -251,7 +254,22 @@ SectorRec sectorrecord(const SectorPlan& plan) {
     return sector;
 }
 
-WallRec wallrecord(const Corner& corner, const WallSurface& surface) {
+// Square root for texture lengths only (not world arithmetic), by bisection.
+int64_t lengthroot(int64_t value) {
+    int64_t low = 0;
+    int64_t high = int64_t{1} << 32;
+    while (low < high) {
+        const int64_t middle = (low + high + 1) / 2;
+        if (middle * middle <= value) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+WallRec wallrecord(const Corner& corner, const Corner& next, const WallSurface& surface) {
     WallRec wall{};
     wall.x = corner.x;
     wall.y = corner.y;
@@ -263,6 +281,12 @@ WallRec wallrecord(const Corner& corner, const WallSurface& surface) {
     wall.shade = surface.shade;
     wall.palette = surface.palette;
     wall.repeatx = surface.repeatx;
+    if (wall.repeatx == 0) {
+        const int64_t dx = static_cast<int64_t>(next.x) - corner.x;
+        const int64_t dy = static_cast<int64_t>(next.y) - corner.y;
+        const int64_t texels = lengthroot(dx * dx + dy * dy) / 16;
+        wall.repeatx = static_cast<uint8_t>(std::clamp<int64_t>(texels / 8, 1, 255));
+    }
     wall.repeaty = surface.repeaty;
     wall.panx = surface.panx;
     wall.pany = surface.pany;
@@ -324,7 +348,8 @@ int buildmap(const MapPlan& plan, BuiltMap& map, std::string& error) {
             const int first = static_cast<int>(built.walls.size());
             const int count = static_cast<int>(loop.corners.size());
             for (int i = 0; i < count; ++i) {
-                WallRec wall = wallrecord(loop.corners[i], loop.edges[i]);
+                WallRec wall = wallrecord(loop.corners[i], loop.corners[(i + 1) % count],
+                                          loop.edges[i]);
                 wall.nextpoint = static_cast<int16_t>(i + 1 < count ? first + i + 1 : first);
                 built.walls.push_back(wall);
                 links.push_back(loop.edges[i].link);

@@ -22,7 +22,7 @@ struct WallSurface {
     int16_t flags = 0;
     int8_t shade = 0;
     uint8_t palette = 0;
-    uint8_t repeatx = 8;
+    uint8_t repeatx = 0;  // 0: from the edge's length, one texel per 16 units as on floors
     uint8_t repeaty = 8;
     uint8_t panx = 0;
     uint8_t pany = 0;
@@ -79,8 +79,10 @@ struct BuiltMap {
 };
 
 // Builds the records of `plan`. Every edge is split where a corner of another sector lies
-// on it, so that shared edges meet point for point; reversed edges of two sectors become a
-// portal pair (`otherwall`, `othersector`) unless either side is solid.
+// on it, so that shared edges meet point for point; the pieces share the edge's surface and
+// the first piece keeps its tags (a tag names one wall and its point). Reversed edges of two
+// sectors become a portal pair (`otherwall`, `othersector`) unless either side is solid.
+// A nonzero plane slope sets the plane's sloped flag.
 // Refused (-1, with the reason in `error`, `map` untouched) for: a loop that does not return
 // to its first point, has fewer than three corners, an edge of no length or no area; an
 // edge marked as a portal without a reversed partner, or with a solid partner, or one that
