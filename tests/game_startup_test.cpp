@@ -1,0 +1,95 @@
+// The game's command line and network script.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/commandline.h"
+#include "game/netscript.h"
+#include "tests/support/logcapture.h"
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;  // after the program path
+    const char* map;
+    const char* netscript;               // null: none
+};
+
+TEST(CommandLine, MapNamesAndTheNetOption) {
+    const std::string toolong(90, 'm');
+    const CommandLineCase cases[] = {
+        {{"-net", "script.txt", "mymap"}, "mymap.map", "script.txt"},
+        {{"maps/e1.old"}, "maps/e1.old", nullptr},
+        {{"mymap", "-net"}, "mymap.map", nullptr},              // -net last: no script
+        {{"/NET", "s.txt"}, "vozuzaro.map", "s.txt"},           // either prefix, any case
+        {{"-fast", "/x", "first", "second"}, "second.map", nullptr},  // other options ignored; last map wins
+        {{}, "vozuzaro.map", nullptr},
+        {{"kept", toolong}, "kept.map", nullptr},               // a name too long for mapname is refused
+        {{std::string(75, 'n')}, nullptr, nullptr},             // 75 + ".map" fits exactly
+    };
+    for (const CommandLineCase& c : cases) {
+        std::strcpy(mapname, "vozuzaro.map");
+        netscriptpath = nullptr;
+        std::vector<std::string> words = {"halvoric"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        readcommandline(static_cast<int>(argv.size()), argv.data());
+        std::string expectedmap = c.map ? c.map : std::string(75, 'n') + ".map";
+        EXPECT_EQ(std::string(mapname), expectedmap) << words.size();
+        EXPECT_EQ(netscriptpath ? std::string(netscriptpath) : "", c.netscript ? c.netscript : "");
+    }
+    std::strcpy(mapname, "vozuzaro.map");
+    netscriptpath = nullptr;
+}
+
+struct NetScriptCase {
+    const char* text;
+    bool valid;
+    const char* message;  // printed when not valid
+    NetRole role;
+    const char* host;
+    int32_t players;
+    int32_t port;
+};
+
+TEST(NetScript, WordsAndTheirChecks) {
+    const std::string longhost(100, 'h');
+    const std::string longhostscript = "join " + longhost;
+    const NetScriptCase cases[] = {
+        {"host players 1", false, "Net script error: min 2 players in net game allowed\n", NETROLE_HOST, "", 1, 0},
+        {"host\nplayers\t4 port 20000", true, nullptr, NETROLE_HOST, "", 4, 20000},
+        {"join", false, "Net script error: no host given to join\n", NETROLE_JOIN, "", 0, 0},
+        {"players 3 port 5", false, "Net script error: neither 'host' or 'join' specified\n", NETROLE_NONE, "", 3, 5},
+        {"# comment words are skipped join server.lan", true, nullptr, NETROLE_JOIN, "server.lan", 0, 0},
+        {"HOST players 2", false, "neither 'host' or 'join'", NETROLE_NONE, "", 2, 0},  // words match case-sensitively
+        {"host players x", false, "min 2 players", NETROLE_HOST, "", 0, 0},
+        {longhostscript.c_str(), true, nullptr, NETROLE_JOIN, nullptr, 0, 0},
+    };
+    std::string directory = makescratchdirectory("netscript");
+    for (const NetScriptCase& c : cases) {
+        std::string path = directory + "/net.txt";
+        std::ofstream(path) << c.text;
+        NetScriptRec script;
+        ASSERT_TRUE(readnetscript(path.c_str(), &script)) << c.text;
+        EXPECT_EQ(script.role, c.role) << c.text;
+        EXPECT_EQ(std::string(script.host), c.host ? c.host : longhost.substr(0, HOSTNAMELIMIT - 1)) << c.text;
+        EXPECT_EQ(script.playerswanted, c.players) << c.text;
+        EXPECT_EQ(script.port, c.port) << c.text;
+        startlogcapture();
+        EXPECT_EQ(checknetscript(script), c.valid) << c.text;
+        std::string log = finishlogcapture();
+        if (c.message) {
+            EXPECT_NE(log.find(c.message), std::string::npos) << c.text << ": " << log;
+        } else {
+            EXPECT_EQ(log, "") << c.text;
+        }
+    }
+    NetScriptRec script;
+    EXPECT_FALSE(readnetscript((directory + "/missing.txt").c_str(), &script));
+}
+
+}  // namespace
