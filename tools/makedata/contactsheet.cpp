@@ -79,3 +79,13 @@ bool writecontactsheet(const std::string& path, const TileSet& tiles, const uint
     }
     return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
 }
+
+bool writeshadesheet(const std::string& path, const uint8_t* palette, const uint8_t* lookup, int shadelevels) {
+    constexpr int SWATCH = 4;
+    const int width = 256 * SWATCH, height = shadelevels * SWATCH;
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            indices[static_cast<size_t>(y) * width + x] = lookup[(y / SWATCH) * 256 + x / SWATCH];
+    return writepngpalette(path, width, height, indices.data(), palette);
+}

@@ -9,3 +9,7 @@
 // texels as a grey checkerboard, and under it the tile number, size and animation frames.
 bool writecontactsheet(const std::string& path, const TileSet& tiles, const uint8_t* palette,
                        const uint8_t* largefont);
+
+// Writes a PNG of the shade table: one row of 256 colour swatches per shade level, so the
+// ramps and their fade toward black can be checked by eye.
+bool writeshadesheet(const std::string& path, const uint8_t* palette, const uint8_t* lookup, int shadelevels);

@@ -144,9 +144,20 @@ Canvas cobble() {
     return canvas;
 }
 
+// The pool surface, in the player ramp the game's ripple animation works in (192..223).
+Canvas pool() {
+    Canvas canvas(128, 128, 0);
+    noisefill(canvas, RAMP_PLAYER, 14, 7, 32, 34);
+    for (int x = 0; x < 128; x++)
+        for (int y = 0; y < 128; y++)
+            if (tilednoise(x, y * 3 % 128, 16, 128, 128, 35) > 200) shiftlevel(canvas, x, y, 6);
+    return canvas;
+}
+
 }  // namespace
 
 void drawfloortextures(TileSet& tiles) {
+    puttile(tiles, 34, pool());
     puttile(tiles, TILE_CHECKER, checker());
     puttile(tiles, TILE_GRASS, grass());
     puttile(tiles, TILE_DIRT, noisy(64, 64, RAMP_BROWN, 11, 5, 16, 10));

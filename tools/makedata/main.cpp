@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
         writebytesfile("stuff.dat", encodegroupfile(grouped)) &&
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
-        writecontactsheet("review/tiles.png", tiles, palette, largefont);
+        writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
+        writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS);
     if (!written) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
