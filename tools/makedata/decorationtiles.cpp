@@ -31,14 +31,15 @@ Canvas fern() {
     Canvas canvas(64, 64, TRANSPARENT);
     for (int frond = 0; frond < 9; frond++) {
         const double angle = std::numbers::pi * (0.1 + 0.8 * frond / 8.0);
-        const int length = 24 + latticehash(frond, 0, 4) % 8;
+        const int length = 40 + latticehash(frond, 0, 4) % 14;
         for (int i = 0; i < length; i++) {
-            const double droop = i * i / 90.0;
+            const double droop = i * i / 160.0;
             const int x = 32 + static_cast<int>(std::lround(-std::cos(angle) * i));
             const int y = 63 - static_cast<int>(std::lround(std::sin(angle) * i - droop));
             canvas.set(x, y, rampcolour(RAMP_GREEN, 8));
+            canvas.set(x, y - 1, rampcolour(RAMP_GREEN, 10));
             if (i > 3 && i % 2 == 0) {
-                const int leaf = std::max(1, (length - i) / 4);
+                const int leaf = std::max(2, (length - i) / 4);
                 drawline(canvas, x, y, x - leaf, y - leaf, rampcolour(RAMP_GREEN, 14 + frond % 3 * 3));
                 drawline(canvas, x, y, x + leaf, y - leaf, rampcolour(RAMP_GREEN, 18 + frond % 3 * 3));
             }
@@ -69,14 +70,17 @@ Canvas banner() {
 
 Canvas tree() {
     Canvas canvas(64, 128, TRANSPARENT);
-    for (int y = 60; y < 128; y++) {
-        const int half = 4 + (y > 116 ? (y - 116) / 2 : 0);
+    for (int y = 50; y < 128; y++) {
+        const int half = 5 + (y > 112 ? (y - 112) / 2 : 0);
         for (int dx = -half; dx <= half; dx++)
             canvas.set(32 + dx, y, rampcolour(RAMP_BROWN, 10 - dx + ((y + dx * 3) % 7 == 0 ? -4 : 0)));
     }
-    for (int blob = 0; blob < 14; blob++) {
-        const int x = 12 + latticehash(blob, 0, 130) * 40 / 256, y = 8 + latticehash(blob, 1, 130) * 56 / 256;
-        shadedball(canvas, x, y, 11, 10, RAMP_GREEN, 4, 22);
+    // The crown: clumps placed on rings so that it fills a rounded outline, darker underneath.
+    for (int blob = 0; blob < 22; blob++) {
+        const double angle = blob * 2.4, reach = 8.0 + (blob % 4) * 6.0;
+        const int x = 32 + static_cast<int>(std::lround(std::cos(angle) * reach * 1.25));
+        const int y = 34 + static_cast<int>(std::lround(std::sin(angle) * reach));
+        shadedball(canvas, x, y, 10, 9, RAMP_GREEN, 3 + (y > 40 ? 0 : 3), 22);
     }
     outline(canvas, rampcolour(RAMP_GREEN, 1));
     return canvas;

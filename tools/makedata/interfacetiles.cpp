@@ -101,18 +101,30 @@ Canvas skull() {
     return canvas;
 }
 
-// The weapon in hand, seen from behind: a barrel over a gloved hand rising from the bottom.
+// The weapon in hand, seen from behind: a heavy barrel held in two gloved hands that rise from
+// the bottom edge.
 Canvas weapon() {
     Canvas canvas(96, 64, TRANSPARENT);
-    for (int y = 44; y < 64; y++) fillellipse(canvas, 48, y, 14 + (y - 44) / 3, 1, rampcolour(RAMP_BROWN, 8 + (64 - y) / 3));
-    shadedball(canvas, 48, 44, 16, 10, RAMP_BROWN, 4, 18);
-    for (int y = 8; y < 44; y++) {
-        const int half = 6 + (y - 8) / 8;
-        for (int x = 48 - half; x <= 48 + half; x++)
-            canvas.set(x, y, rampcolour(RAMP_GREY, 6 + (half - std::abs(x - 48 + 2)) * 2));
+    for (int side = -1; side <= 1; side += 2) {  // forearms and hands
+        for (int y = 40; y < 64; y++)
+            for (int t = -7; t <= 7; t++)
+                canvas.set(48 + side * (22 + (64 - y) / 3) + t, y, rampcolour(RAMP_BROWN, 10 - t * side / 2 + (64 - y) / 6));
+        shadedball(canvas, 48 + side * 22, 40, 9, 7, RAMP_BROWN, 5, 20);
     }
-    fillellipse(canvas, 48, 9, 5, 3, rampcolour(RAMP_GREY, 1));
-    fillrect(canvas, 46, 2, 50, 8, rampcolour(RAMP_GOLD, 20));
+    for (int y = 6; y < 52; y++) {  // the barrel widens toward the body
+        const int half = 5 + (y - 6) / 4;
+        for (int x = 48 - half; x <= 48 + half; x++) {
+            const int across = x - 48;
+            int level = 16 - std::abs(across + half / 3) + (y % 12 == 0 ? -5 : 0);
+            canvas.set(x, y, rampcolour(RAMP_GREY, level));
+        }
+    }
+    fillrect(canvas, 36, 34, 60, 54, rampcolour(RAMP_BLUE, 10));  // housing with a glowing cell
+    bevelrect(canvas, 36, 34, 60, 54, 2, 5);
+    fillrect(canvas, 44, 40, 52, 48, rampcolour(RAMP_PLAYER, 24));
+    fillrect(canvas, 46, 42, 48, 44, rampcolour(RAMP_PLAYER, 30));
+    fillellipse(canvas, 48, 7, 5, 2, rampcolour(RAMP_GREY, 1));  // the muzzle
+    fillrect(canvas, 47, 1, 49, 4, rampcolour(RAMP_GOLD, 24));    // sight
     outline(canvas, rampcolour(RAMP_GREY, 1));
     return canvas;
 }

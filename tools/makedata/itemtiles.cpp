@@ -131,18 +131,20 @@ Canvas flash() {
     return canvas;
 }
 
-// Splash frames: a crown of drops that rises and falls apart.
+// Splash frames: a ring of drops thrown up from the surface, rising, spreading and falling.
 Canvas splash(int frame) {
     Canvas canvas(32, 32, TRANSPARENT);
-    const int height = frame < 2 ? 10 + frame * 8 : 26 - (frame - 2) * 6;
-    for (int drop = 0; drop < 9; drop++) {
-        const int x = 4 + drop * 3;
-        const int top = 31 - height + std::abs(drop - 4) * (frame + 1);
-        for (int y = top; y < 31; y++)
-            if ((y + drop) % (frame + 2) != 0 || frame == 0) canvas.set(x, y, rampcolour(RAMP_BLUE, 16 + (31 - y) / 3));
-        fillcircle(canvas, x, top - 1, 1, rampcolour(RAMP_BLUE, 28));
+    static constexpr int RISE[4] = {6, 14, 18, 12};
+    static constexpr int SPREAD[4] = {4, 7, 10, 13};
+    fillellipse(canvas, 16, 29, 4 + frame * 3, 2, rampcolour(RAMP_BLUE, 14));
+    fillellipse(canvas, 16, 29, 2 + frame * 3, 1, rampcolour(RAMP_BLUE, 24));
+    for (int drop = -3; drop <= 3; drop++) {
+        const int x = 16 + drop * SPREAD[frame] / 3;
+        const int y = 28 - RISE[frame] + drop * drop * (frame + 1) / 3;
+        if (frame < 2) drawline(canvas, 16 + drop, 28, x, y, rampcolour(RAMP_BLUE, 18));
+        shadedball(canvas, x, y, frame == 3 ? 1 : 2, 2, RAMP_BLUE, 12, 30);
     }
-    fillellipse(canvas, 16, 30, 14 - frame, 2, rampcolour(RAMP_BLUE, 20));
+    if (frame < 3) fillellipse(canvas, 16, 28 - RISE[frame] / 2, 2, RISE[frame] / 2, rampcolour(RAMP_BLUE, 20));
     return canvas;
 }
 
