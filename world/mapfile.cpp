@@ -103,6 +103,16 @@ constexpr void spritefields(Sprite &s, Visit &&visit) {
     visit(42, s.gameword);
 }
 
+// The start position after the version field.
+template <typename Start, typename Visit>
+constexpr void startfields(Start &s, Visit &&visit) {
+    visit(4, s.x);
+    visit(8, s.y);
+    visit(12, s.z);
+    visit(16, s.angle);
+    visit(18, s.sector);
+}
+
 // True when the fields follow each other without gaps or overlaps and fill `size` bytes.
 template <typename Record, typename Fields>
 constexpr bool fieldsfill(Fields fields, int size) {
@@ -239,12 +249,8 @@ std::vector<uint8_t> encodemapfile(const MapStart &start, std::span<const Sector
         MAPHEADERBYTES + 3 * MAPCOUNTBYTES + sectorrecords.size() * MAPSECTORBYTES +
         wallrecords.size() * MAPWALLBYTES + spriterecords.size() * MAPSPRITEBYTES);
     uint8_t *out = bytes.data();
-    writefield(out + 0, MAPFILEVERSION);
-    writefield(out + 4, start.x);
-    writefield(out + 8, start.y);
-    writefield(out + 12, start.z);
-    writefield(out + 16, start.angle);
-    writefield(out + 18, start.sector);
+    writefield(out, MAPFILEVERSION);
+    startfields(start, [out](int offset, const auto &field) { writefield(out + offset, field); });
     out += MAPHEADERBYTES;
     writefield(out, static_cast<int16_t>(sectorrecords.size()));
     out += MAPCOUNTBYTES;
@@ -286,11 +292,9 @@ int loadmapbytes(std::span<const uint8_t> bytes, const char *what, MapStart &sta
     resetspritelists();
     clearmapseen();
     const uint8_t *header = bytes.data();
-    start.x = readfield<int32_t>(header + 4);
-    start.y = readfield<int32_t>(header + 8);
-    start.z = readfield<int32_t>(header + 12);
-    start.angle = readfield<int16_t>(header + 16);
-    start.sector = readfield<int16_t>(header + 18);
+    startfields(start, [header](int offset, auto &field) {
+        field = readfield<std::remove_reference_t<decltype(field)>>(header + offset);
+    });
 
     sectortotal = static_cast<int16_t>(layout.sectorcount);
     for (int i = 0; i < layout.sectorcount; i++)
