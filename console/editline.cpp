@@ -10,7 +10,7 @@ char editline[EDITLINELIMIT + 1];
 int editlength = 0;
 int editcursor = 0;
 int editwindowstart = 0;
-int editwindowend = 0;
+int editwindowend = INITIALCOLUMNS - 4;
 bool overtype = false;
 bool shiftheld = false;
 bool ctrlheld = false;

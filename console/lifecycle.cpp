@@ -19,9 +19,7 @@ static void shutdownatexit() { OSD_Shutdown(); }
 
 void OSD_Start() {
     if (osdstarted) return;
-    resettextbuffer();
-    resetediting();
-    resetcompletion();
+    cleartextbuffer();
     osdstarted = true;
     if (!osdexithandlerplaced) osdexithandlerplaced = std::atexit(shutdownatexit) == 0;
     registerbuiltins();
@@ -29,7 +27,9 @@ void OSD_Start() {
 
 void OSD_Shutdown() {
     freesymbols();
-    resettextbuffer();
+    OSD_OpenLog(nullptr);
+    resettextlayout();
+    cleartextbuffer();
     resetediting();
     resetcompletion();
     osdvisible = false;

@@ -9,8 +9,6 @@
 #include "console/lifecycle.h"
 #include "console/osd.h"
 
-constexpr int INITIALCOLUMNS = 60;
-constexpr int INITIALROWS = 20;
 constexpr int PRINTLIMIT = 1024;  // formatted text per call, terminator included
 
 char textbuffer[TEXTBUFFERSIZE];
@@ -24,21 +22,21 @@ int32_t maxrows = INITIALROWS;
 int scrollback = 0;
 std::FILE *logfile = nullptr;
 
-void resettextbuffer() {
+void cleartextbuffer() {
     std::memset(textbuffer, ' ', sizeof textbuffer);
-    textcolumns = INITIALCOLUMNS;
-    linecapacity = TEXTBUFFERSIZE / INITIALCOLUMNS;
     // Line 0 counts: the newest printed line is shown above it and scroll-back reaches the oldest.
     linecount = 1;
     outputcolumn = 0;
     linewrapped = false;
+    scrollback = 0;
+}
+
+void resettextlayout() {
+    textcolumns = INITIALCOLUMNS;
+    linecapacity = TEXTBUFFERSIZE / INITIALCOLUMNS;
     osdrows = INITIALROWS;
     maxrows = INITIALROWS;
     scrollback = 0;
-    if (logfile) {
-        std::fclose(logfile);
-        logfile = nullptr;
-    }
 }
 
 void startnewline() {

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 constexpr int TEXTBUFFERSIZE = 0x4000;
+constexpr int INITIALCOLUMNS = 60;
+constexpr int INITIALROWS = 20;
 extern char textbuffer[TEXTBUFFERSIZE];  // lines of textcolumns characters, newest (line 0) first
 extern int textcolumns;                  // characters per line
 extern int linecapacity;                 // whole lines the buffer holds
@@ -16,8 +18,11 @@ extern int32_t maxrows;                  // the most rows the screen has room fo
 extern int scrollback;                   // lines the view is moved back from line 0
 extern std::FILE *logfile;               // the log, or null
 
-// The initial layout, an empty space-filled buffer and no log.
-void resettextbuffer();
+// Empties the buffer: all spaces, only line 0 in use, printing at its start.
+void cleartextbuffer();
+
+// The initial layout: columns, rows and scroll-back as at program start.
+void resettextlayout();
 
 // Moves every line back by one and clears line 0.
 void startnewline();

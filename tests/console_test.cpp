@@ -83,7 +83,7 @@ protected:
     // Everything the calls print into an emptied buffer, as the buffer holds it afterwards.
     template <typename Action>
     std::string printed(Action action) {
-        resettextbuffer();
+        cleartextbuffer();
         action();
         return lastlines(linecount - 1) + bufferline(0);
     }
@@ -140,7 +140,8 @@ TEST_F(Console, ScrollingKeepsTheNewestLinesUpToTheCapacity) {
 
 TEST_F(Console, LogReceivesTheTextUnchanged) {
     const std::string path = freshtestdirectory("consolelog") + "/console.txt";
-    OSD_OpenLog(path.c_str());
+    OSD_Shutdown();
+    OSD_OpenLog(path.c_str());  // before the first print starts the console
     OSD_PrintText("first\r%s\n", "second");
     OSD_OpenLog(nullptr);
     OSD_PrintText("not logged\n");
