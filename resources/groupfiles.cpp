@@ -207,10 +207,13 @@ int openresource(const char *name, int searchmode) {
     if (stripgroupprefix(name) && searchmode == 0) searchmode = 2;
     if (searchmode == 0) {
         const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
-        if (descriptor >= 0) {
+        struct stat info;
+        // A directory of the same name must not hide an archived file.
+        if (descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
             handles[slot] = {HandleKind::disk, descriptor, -1, 0, 0};
             return slot;
         }
+        if (descriptor >= 0) close(descriptor);
     }
     if (std::strlen(name) > GROUPNAMELENGTH) return -1;
     const int lastgroup = searchmode == 1 ? (groupcount > 0 ? 0 : -1) : groupcount - 1;

@@ -2,6 +2,7 @@
 #include "resources/groupfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -74,6 +75,10 @@ TEST_F(GroupFiles, LooseFilesWinInModeZeroOnlyAndThePrefixSearchesTheGroups) {
     EXPECT_EQ(readall(open("GRP:palette.dat", 0)), "archived");
     EXPECT_EQ(readall(open("grp:/palette.dat", 0)), "archived");
     EXPECT_EQ(readall(open("Grp:\\palette.dat", 0)), "archived");
+    // A directory is no loose file.
+    ASSERT_GE(addgroup("a.grp", {{"maps", "archived maps"}}), 0);
+    ASSERT_EQ(mkdir("maps", 0700), 0);
+    EXPECT_EQ(readall(open("maps", 0)), "archived maps");
     // Only a loose file can be longer than an entry name.
     ASSERT_TRUE(writebytes("a-long-loose-name.txt", {'x'}));
     EXPECT_EQ(readall(open("a-long-loose-name.txt", 0)), "x");
