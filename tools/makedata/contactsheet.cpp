@@ -89,3 +89,51 @@ bool writeshadesheet(const std::string& path, const uint8_t* palette, const uint
             indices[static_cast<size_t>(y) * width + x] = lookup[(y / SWATCH) * 256 + x / SWATCH];
     return writepngpalette(path, width, height, indices.data(), palette);
 }
+
+bool writevoxelsheet(const std::string& path, std::span<const VoxelGrid> models, const uint8_t* palette) {
+    constexpr int SCALE = 4, GAP = 8;
+    int width = GAP, height = 0;
+    for (const VoxelGrid& grid : models) {
+        width += (grid.xsize + grid.ysize + grid.xsize) * SCALE + 4 * GAP;
+        height = std::max(height, std::max(grid.zsize, grid.ysize) * SCALE + 2 * GAP);
+    }
+    Picture picture{width, height, {}};
+    picture.rgb.assign(static_cast<size_t>(width) * height * 3, 24);
+    auto plot = [&](int x, int y, uint8_t colour) {
+        const uint8_t* rgb = palette + colour * 3;
+        for (int dx = 0; dx < SCALE; dx++)
+            for (int dy = 0; dy < SCALE; dy++)
+                picture.set(x * SCALE + dx, y * SCALE + dy, static_cast<uint8_t>(rgb[0] * 255 / 63),
+                            static_cast<uint8_t>(rgb[1] * 255 / 63), static_cast<uint8_t>(rgb[2] * 255 / 63));
+    };
+    int left = GAP / SCALE;
+    const int top = GAP / SCALE;
+    for (const VoxelGrid& grid : models) {
+        // Front: the first filled voxel from +y; side: from +x; top: from -z.
+        for (int x = 0; x < grid.xsize; x++)
+            for (int z = 0; z < grid.zsize; z++)
+                for (int y = grid.ysize - 1; y >= 0; y--)
+                    if (grid.filled(x, y, z)) {
+                        plot(left + x, top + z, grid.get(x, y, z));
+                        break;
+                    }
+        left += grid.xsize + GAP / SCALE;
+        for (int y = 0; y < grid.ysize; y++)
+            for (int z = 0; z < grid.zsize; z++)
+                for (int x = grid.xsize - 1; x >= 0; x--)
+                    if (grid.filled(x, y, z)) {
+                        plot(left + y, top + z, grid.get(x, y, z));
+                        break;
+                    }
+        left += grid.ysize + GAP / SCALE;
+        for (int x = 0; x < grid.xsize; x++)
+            for (int y = 0; y < grid.ysize; y++)
+                for (int z = 0; z < grid.zsize; z++)
+                    if (grid.filled(x, y, z)) {
+                        plot(left + x, top + grid.ysize - 1 - y, grid.get(x, y, z));
+                        break;
+                    }
+        left += grid.xsize + 2 * GAP / SCALE;
+    }
+    return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
+}

@@ -1,8 +1,10 @@
 // A picture of every tile under the default palette, for reviewing the art without the game.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "tools/builder/voxelbuilder.h"
 #include "tools/makedata/tileset.h"
 
 // Writes a PNG grid: each tile fitted into its cell (small ones enlarged up to 4×), transparent
@@ -13,3 +15,7 @@ bool writecontactsheet(const std::string& path, const TileSet& tiles, const uint
 // Writes a PNG of the shade table: one row of 256 colour swatches per shade level, so the
 // ramps and their fade toward black can be checked by eye.
 bool writeshadesheet(const std::string& path, const uint8_t* palette, const uint8_t* lookup, int shadelevels);
+
+// Writes a PNG of voxel models seen from the front (+y), the side (+x) and above, each view
+// showing the nearest voxel's colour, four pixels per voxel.
+bool writevoxelsheet(const std::string& path, std::span<const VoxelGrid> models, const uint8_t* palette);

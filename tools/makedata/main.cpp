@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
     const int firstfilelast = std::prev(firstfileend)->first;
     const int secondfilelast = tiles.rbegin()->first;
 
-    const std::vector<uint8_t> playervoxel = playervoxelfile(palette);
-    const std::vector<uint8_t> monstervoxel = monstervoxelfile(palette);
+    const VoxelGrid voxelmodels[] = {playervoxelgrid(), monstervoxelgrid()};
+    const std::vector<uint8_t> playervoxel = voxelfilefromgrid(voxelmodels[0], palette);
+    const std::vector<uint8_t> monstervoxel = voxelfilefromgrid(voxelmodels[1], palette);
     if (playervoxel.empty() || monstervoxel.empty()) {
         std::fprintf(stderr, "makedata: a voxel model does not fit its format\n");
         return 1;
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
         writebytesfile("stuff.dat", encodegroupfile(grouped)) &&
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
-        writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS);
+        writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
+        writevoxelsheet("review/voxels.png", voxelmodels, palette);
     if (!written) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&

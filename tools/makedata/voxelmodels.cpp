@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "tools/builder/voxelbuilder.h"
 #include "tools/makedata/palettedesign.h"
 
 namespace {
@@ -36,7 +35,9 @@ std::function<uint8_t(int, int, int)> lit(int ramp, int base) {
     return [ramp, base](int dx, int dy, int dz) { return rampcolour(ramp, base + dy / 2 - dz / 2 - (dx < 0 ? dx / 2 : 0)); };
 }
 
-std::vector<uint8_t> encodelevels(VoxelGrid grid, const uint8_t* palette) {
+}  // namespace
+
+std::vector<uint8_t> voxelfilefromgrid(VoxelGrid grid, const uint8_t* palette) {
     std::vector<std::vector<uint8_t>> levels;
     for (int i = 0; i < DETAILLEVELS; i++) {
         levels.push_back(encodevoxellevel(voxellevelfromgrid(grid)));
@@ -46,9 +47,7 @@ std::vector<uint8_t> encodelevels(VoxelGrid grid, const uint8_t* palette) {
     return encodevoxelfile(levels, palette);
 }
 
-}  // namespace
-
-std::vector<uint8_t> playervoxelfile(const uint8_t* palette) {
+VoxelGrid playervoxelgrid() {
     VoxelGrid grid(16, 16, 32);
     box(grid, 4, 6, 21, 6, 9, 31, rampcolour(RAMP_GREY, 8));   // legs
     box(grid, 9, 6, 21, 11, 9, 31, rampcolour(RAMP_GREY, 8));
@@ -61,10 +60,10 @@ std::vector<uint8_t> playervoxelfile(const uint8_t* palette) {
     box(grid, 7, 11, 19, 8, 11, 20, rampcolour(RAMP_GOLD, 24));
     ellipsoid(grid, 8, 8, 4, 4, 4, 4, lit(RAMP_PLAYER, 20));     // helmet
     box(grid, 5, 12, 3, 11, 12, 5, rampcolour(RAMP_GOLD, 22));   // visor on the front
-    return encodelevels(grid, palette);
+    return grid;
 }
 
-std::vector<uint8_t> monstervoxelfile(const uint8_t* palette) {
+VoxelGrid monstervoxelgrid() {
     VoxelGrid grid(24, 24, 24);
     ellipsoid(grid, 5, 12, 21, 3, 3, 3, lit(RAMP_VIOLET, 8));  // feet
     ellipsoid(grid, 18, 12, 21, 3, 3, 3, lit(RAMP_VIOLET, 8));
@@ -77,5 +76,5 @@ std::vector<uint8_t> monstervoxelfile(const uint8_t* palette) {
         for (int step = 0; step < 6; step++)
             box(grid, 12 + side * (5 + step / 2), 12, 3 - step / 2, 12 + side * (5 + step / 2), 13, 4 - step / 2,
                 rampcolour(RAMP_GREY, 16 + step * 2));
-    return encodelevels(grid, palette);
+    return grid;
 }

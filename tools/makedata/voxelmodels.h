@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-// The bytes of "voxel000.dmq" and "voxel001.dmq": three detail levels and the palette.
-// Empty when a level cannot be encoded.
-std::vector<uint8_t> playervoxelfile(const uint8_t* palette);
-std::vector<uint8_t> monstervoxelfile(const uint8_t* palette);
+#include "tools/builder/voxelbuilder.h"
+
+// The finest level of each model.
+VoxelGrid playervoxelgrid();
+VoxelGrid monstervoxelgrid();
+
+// The bytes of a voxel file: the grid and two halvings as three detail levels, then the
+// palette. Empty when a level cannot be encoded.
+std::vector<uint8_t> voxelfilefromgrid(VoxelGrid grid, const uint8_t* palette);
