@@ -137,3 +137,28 @@ bool writevoxelsheet(const std::string& path, std::span<const VoxelGrid> models,
     }
     return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
 }
+
+bool writeshadedtiles(const std::string& path, const TileSet& tiles, std::span<const int> numbers,
+                      const uint8_t* palette, const uint8_t* lookup) {
+    constexpr int LEVELS[] = {0, 6, 12, 18, 24};
+    constexpr int CELL = 68;
+    const int width = CELL * static_cast<int>(std::size(LEVELS)), height = CELL * static_cast<int>(numbers.size());
+    Picture picture{width, height, {}};
+    picture.rgb.assign(static_cast<size_t>(width) * height * 3, 24);
+    for (size_t row = 0; row < numbers.size(); row++) {
+        const auto found = tiles.find(numbers[row]);
+        if (found == tiles.end()) return false;
+        const Canvas& canvas = found->second.canvas;
+        for (size_t column = 0; column < std::size(LEVELS); column++)
+            for (int x = 0; x < std::min(64, canvas.width); x++)
+                for (int y = 0; y < std::min(64, canvas.height); y++) {
+                    const uint8_t texel = canvas.get(x, y);
+                    if (texel == TRANSPARENT) continue;
+                    const uint8_t* rgb = palette + lookup[LEVELS[column] * 256 + texel] * 3;
+                    picture.set(static_cast<int>(column) * CELL + 2 + x, static_cast<int>(row) * CELL + 2 + y,
+                                static_cast<uint8_t>(rgb[0] * 255 / 63), static_cast<uint8_t>(rgb[1] * 255 / 63),
+                                static_cast<uint8_t>(rgb[2] * 255 / 63));
+                }
+    }
+    return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
+}

@@ -19,3 +19,8 @@ bool writeshadesheet(const std::string& path, const uint8_t* palette, const uint
 // Writes a PNG of voxel models seen from the front (+y), the side (+x) and above, each view
 // showing the nearest voxel's colour, four pixels per voxel.
 bool writevoxelsheet(const std::string& path, std::span<const VoxelGrid> models, const uint8_t* palette);
+
+// Writes a PNG of some tiles through the shade table at levels 0, 6, 12, 18 and 24 (one row
+// per tile), to see that the art keeps its look as the renderer darkens it with distance.
+bool writeshadedtiles(const std::string& path, const TileSet& tiles, std::span<const int> numbers,
+                      const uint8_t* palette, const uint8_t* lookup);

@@ -32,6 +32,9 @@ namespace {
 // Tiles below this number go into "tiles000.art"; the rest into "tiles001.art" in "stuff.dat".
 constexpr int FIRSTARTFILETILES = 256;
 
+// A wall, a floor, a ceiling, a sky, a creature, the player and a pickup for the shading review.
+constexpr int SHADINGREVIEWTILES[] = {0, 1, 11, 12, 89, 110, 120, 77};
+
 bool makedirectory(const std::string& path) {
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
     std::fprintf(stderr, "makedata: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
-        writevoxelsheet("review/voxels.png", voxelmodels, palette);
+        writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
+        writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data());
     if (!written) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
