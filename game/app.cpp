@@ -1,6 +1,7 @@
 // The game's main function: start-up in its fixed order, then the main loop.
 #include "game/app.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "game/players.h"
 #include "game/recording.h"
 #include "game/version.h"
+#include "render/classic/view.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
 #include "system/input.h"
@@ -27,8 +29,53 @@ constexpr int32_t ARTCACHEBYTES = 1048576;    // cache asked for by the tile art
 constexpr int POOLTILE = 34;                  // the pool surface, 128 x 128
 constexpr int COMPOSITETILE = 9215;           // tile 48 with tile 105 over it, 64 x 64
 
+// A decimal console argument: sign and digits, 0 without digits, held to the int32 range.
+static int32_t decimalargument(const char* text) {
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        value = value * 10 + (*text - '0');
+        if (value > INT32_MAX) value = INT32_MAX;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+int restartvideo(const CommandArgs*) {
+    // A restart also lists the display's modes again.
+    forcemodeset = true;
+    modelistvalid = false;
+    if (setgraphicsmode(static_cast<uint8_t>(modefullscreen), modewidth, modeheight, bppsetting) != 0)
+        OSD_PrintText("restartvid: Reset failed...\n");
+    return 0;
+}
+
+int changevideomodecommand(const CommandArgs* args) {
+    int32_t width = modewidth, height = modeheight, depth = modedepth;
+    const char* const* words = args->arguments;
+    switch (args->argumentcount) {
+    case 1: depth = decimalargument(words[0]); break;
+    case 2:
+        width = decimalargument(words[0]);
+        height = decimalargument(words[1]);
+        break;
+    case 3:
+        width = decimalargument(words[0]);
+        height = decimalargument(words[1]);
+        depth = decimalargument(words[2]);
+        break;
+    default: return 1;
+    }
+    if (setgraphicsmode(static_cast<uint8_t>(modefullscreen), width, height, depth) != 0)
+        OSD_PrintText("vidmode: Mode change failed!\n");
+    return 0;
+}
+
 void registergamesymbols() {
     OSD_RegisterVariable("bpp", VARIABLE_INTEGER, &bppsetting, 1, nullptr);
+    OSD_RegisterFunction("restartvid", 0, "restartvid: reinitialise the video mode", restartvideo);
+    OSD_RegisterFunction("vidmode", 1, "vidmode [xdim ydim] [bpp]: immediately change the video mode",
+                         changevideomodecommand);
 }
 
 void runnetscript() {

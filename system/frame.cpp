@@ -5,6 +5,7 @@
 #include <new>
 
 #include "console/osd.h"
+#include "render/classic/pixelbatch.h"
 #include "system/colours.h"
 #include "system/system.h"
 #include "system/video.h"
@@ -68,6 +69,7 @@ void lockframe() {
     if (rowsdirty) {
         framepitch = outputpitch;
         framebytes = outputpitch * modeheight;
+        setframepitch(outputpitch);
         for (int32_t row = 0; row <= modeheight; row++) rowoffsets[row] = row * outputpitch;
         rowsdirty = false;
     }

@@ -107,16 +107,7 @@ static int failmodechange(bool fullscreen) {
     return -1;
 }
 
-int changevideomode(int32_t width, int32_t height, int32_t depth, int32_t fullscreen) {
-    bool wantfullscreen = fullscreen != 0;
-    if (width == modewidth && height == modeheight && depth == modedepth &&
-        (wantfullscreen ? 1 : 0) == modefullscreen && !forcemodeset)
-        return 0;
-    if (width < 1 || width > MODEWIDTHLIMIT || height < 1 || height > MODEHEIGHTLIMIT || depth < 8) {
-        OSD_PrintText("Video mode %dx%d (%d-bit) is not supported.\n", width, height, depth);
-        return -1;
-    }
-
+static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wantfullscreen) {
     bool wascaptured = inputcaptured;
     captureinput(false);
     reportmessage("Setting video mode %dx%d (%d-bit %s)\n", width, height, depth,
@@ -167,4 +158,25 @@ int changevideomode(int32_t width, int32_t height, int32_t depth, int32_t fullsc
     if (wascaptured) captureinput(true);
     forcemodeset = false;
     return 0;
+}
+
+int changevideomode(int32_t width, int32_t height, int32_t depth, int32_t fullscreen) {
+    bool wantfullscreen = fullscreen != 0;
+    if (width == modewidth && height == modeheight && depth == modedepth &&
+        (wantfullscreen ? 1 : 0) == modefullscreen && !forcemodeset)
+        return 0;
+    if (width < 1 || width > MODEWIDTHLIMIT || height < 1 || height > MODEHEIGHTLIMIT || depth < 8) {
+        OSD_PrintText("Video mode %dx%d (%d-bit) is not supported.\n", width, height, depth);
+        return -1;
+    }
+    int32_t previouswidth = modewidth, previousheight = modeheight, previousdepth = modedepth;
+    bool previousfullscreen = modefullscreen != 0;
+    if (switchvideomode(width, height, depth, wantfullscreen) == 0) return 0;
+    // The old output is gone by now; bring the previous mode back so that the renderers, which
+    // keep drawing at the old size, still have a frame to draw into.
+    if (previousdepth != 0) {
+        switchvideomode(previouswidth, previousheight, previousdepth, previousfullscreen);
+        forcemodeset = false;
+    }
+    return -1;
 }

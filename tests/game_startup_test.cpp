@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "console/osd.h"
+#include "game/app.h"
 #include "game/commandline.h"
 #include "game/netscript.h"
+#include "sound/config.h"
+#include "system/system.h"
+#include "system/video.h"
 #include "tests/support/logcapture.h"
 
 namespace {
@@ -90,6 +95,34 @@ TEST(NetScript, WordsAndTheirChecks) {
     }
     NetScriptRec script;
     EXPECT_FALSE(readnetscript((directory + "/missing.txt").c_str(), &script));
+}
+
+TEST(VideoCommands, VidmodeAndRestartvidGoThroughTheModeSwitch) {
+    startsystem();
+    registergamesymbols();
+    bppsetting = 8;
+    modefullscreen = 0;
+    ASSERT_EQ(changevideomode(320, 240, 8, 0), 0);
+    startlogcapture();
+    EXPECT_EQ(OSD_ExecuteLine("vidmode 320 200"), 0);
+    EXPECT_EQ(modewidth, 320);
+    EXPECT_EQ(modeheight, 200);
+    EXPECT_EQ(modedepth, 8) << "the depth stays";
+    EXPECT_EQ(OSD_ExecuteLine("vidmode 643 480"), 0);
+    EXPECT_EQ(modewidth, 640) << "rounded down by the mode choice";
+    EXPECT_EQ(OSD_ExecuteLine("restartvid"), 0);
+    EXPECT_EQ(OSD_ExecuteLine("vidmode 1 2 3 4"), 0);
+    EXPECT_EQ(OSD_ExecuteLine("vidmode 16"), 0) << "no OpenGL on the dummy display";
+    EXPECT_EQ(modewidth, 640) << "a failed switch keeps the previous mode";
+    std::string log = finishlogcapture();
+    size_t first = log.find("Setting video mode 640x480 (8-bit windowed)\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("Setting video mode 640x480 (8-bit windowed)\n", first + 1), std::string::npos)
+        << "restartvid sets the same mode again:\n" << log;
+    EXPECT_NE(log.find("vidmode [xdim ydim] [bpp]: immediately change the video mode"), std::string::npos)
+        << "four arguments show the usage:\n" << log;
+    EXPECT_NE(log.find("vidmode: Mode change failed!\n"), std::string::npos) << log;
+    stopsystem();
 }
 
 }  // namespace

@@ -84,18 +84,27 @@ TEST_F(VideoFrame, SameModeIsLeftAloneUnlessForced) {
     EXPECT_FALSE(forcemodeset);
 }
 
-TEST_F(VideoFrame, RefusedModesLeaveNoHalfBuiltOutput) {
+TEST_F(VideoFrame, FailedSwitchesLeaveNoHalfBuiltOutput) {
+    fullscreenavailable = false;
+    EXPECT_EQ(changevideomode(640, 480, 8, 1), -1) << "full-screen without the display's modes";
+    EXPECT_EQ(framememory, nullptr);
+    EXPECT_EQ(modedepth, 0);
+    EXPECT_EQ(gamewindow, nullptr);
+
     ASSERT_EQ(changevideomode(320, 200, 8, 0), 0);
     EXPECT_EQ(changevideomode(2000, 200, 8, 0), -1) << "wider than the renderers' arrays";
     EXPECT_EQ(changevideomode(320, 0, 8, 0), -1);
     EXPECT_EQ(changevideomode(320, 200, 4, 0), -1);
     EXPECT_EQ(modewidth, 320) << "a refused size keeps the mode";
-    fullscreenavailable = false;
     EXPECT_EQ(changevideomode(640, 480, 8, 1), -1);
-    EXPECT_EQ(framememory, nullptr);
-    EXPECT_EQ(modedepth, 0);
+    EXPECT_EQ(changevideomode(640, 480, 32, 0), -1) << "no OpenGL on the dummy display";
+    // The previous mode comes back, so a renderer still drawing at its size has a frame.
+    EXPECT_EQ(modewidth, 320);
+    EXPECT_EQ(modedepth, 8);
+    EXPECT_EQ(pagecount, 1);
     lockframe();
-    EXPECT_EQ(framebase, nullptr) << "nothing to draw into after a failed switch";
+    EXPECT_NE(framebase, nullptr);
+    EXPECT_EQ(framepitch, 324);
     unlockframe();
 }
 
