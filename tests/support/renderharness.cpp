@@ -124,13 +124,16 @@ uint32_t RenderHarness::checksum() const {
     return crc;
 }
 
-std::string RenderHarness::save(const std::string& name) const {
+std::string RenderHarness::save(const std::string& name, int zoom) const {
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
-    std::vector<uint8_t> visible(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; y++) std::memcpy(&visible[y * width], &frame[y * pitch], width);
+    const int w = width * zoom, h = height * zoom;
+    std::vector<uint8_t> visible(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) visible[y * w + x] = frame[(y / zoom) * pitch + x / zoom];
+    }
     const std::string path = directory + "/" + name + ".png";
     const std::vector<uint8_t> palette = harnesspalette();
-    writepngpalette(path, width, height, visible.data(), palette.data());
+    writepngpalette(path, w, h, visible.data(), palette.data());
     return path;
 }

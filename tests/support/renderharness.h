@@ -27,8 +27,9 @@ public:
     uint8_t& pixel(int x, int y) { return frame[y * pitch + x]; }
     // CRC-32 of the visible rows.
     uint32_t checksum() const;
-    // Writes the frame as a PNG into the tests' output directory; returns the path.
-    std::string save(const std::string& name) const;
+    // Writes the frame, each pixel `zoom` x `zoom`, as a PNG into the tests' output directory;
+    // returns the path.
+    std::string save(const std::string& name, int zoom = 1) const;
 
     int width, height, pitch;
     std::vector<uint8_t> frame;
