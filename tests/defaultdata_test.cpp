@@ -2,6 +2,7 @@
 // remaps and shading, readable map colours, complete fonts, and a generator that repeats itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -179,17 +180,19 @@ TEST_F(DefaultData, FontsCoverPrintableAscii) {
     }
 }
 
-TEST_F(DefaultData, SecondArtFileIsFoundInsideTheGroupFile) {
+TEST(DefaultDataGroup, HoldsEveryEngineFileAsTheLooseCopyHasIt) {
     ASSERT_GE(addgroupfile((DATADIR + "/stuff.dat").c_str()), 0);
-    const int handle = openresource("tiles001.art", 2);
-    ASSERT_GE(handle, 0);
-    uint8_t header[ARTHEADERBYTES];
-    EXPECT_EQ(readresource(handle, header, ARTHEADERBYTES), ARTHEADERBYTES);
-    closeresource(handle);
+    for (const char* name : {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq", "voxel001.dmq"}) {
+        const std::vector<uint8_t> loose = readfile(DATADIR + "/" + name);
+        // "GRP:" skips loose files, so this reads the archived copy even beside the loose one.
+        const int handle = openresource((std::string("GRP:") + name).c_str(), 0);
+        ASSERT_GE(handle, 0) << name;
+        std::vector<uint8_t> grouped(loose.size() + 1);
+        grouped.resize(std::max(0, readresource(handle, grouped.data(), static_cast<int32_t>(grouped.size()))));
+        closeresource(handle);
+        EXPECT_EQ(grouped, loose) << name;
+    }
     closegroupfiles();
-    const ArtHeader art1 = readartheader(header);
-    EXPECT_EQ(checkartheader(art1, 9216), ArtProblem::none);
-    EXPECT_GT(art1.firsttile, art->first + static_cast<int>(art->widths.size()) - 1) << "the two files overlap";
 }
 
 TEST(DefaultDataGenerator, WritesTheSameBytesEveryRun) {

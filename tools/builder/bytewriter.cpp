@@ -38,3 +38,14 @@ bool writebytesfile(const std::string& path, const ByteBuffer& bytes) {
     }
     return true;
 }
+
+ByteBuffer readbytesfile(const std::string& path) {
+    ByteBuffer bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    uint8_t block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+    std::fclose(file);
+    return bytes;
+}

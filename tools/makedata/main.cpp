@@ -29,8 +29,10 @@
 
 namespace {
 
-// Tiles below this number go into "tiles000.art"; the rest into "tiles001.art" in "stuff.dat".
-constexpr int FIRSTARTFILETILES = 256;
+// The files the engine reads through its file layer; "stuff.dat" packs them all, so the game
+// runs from the group file alone, while a loose file of the same name overrides its entry.
+constexpr const char* GROUPEDFILES[] = {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq",
+                                        "voxel001.dmq", "vozuzaro.map"};
 
 // A wall, a floor, a ceiling, a sky, a creature, the player and a pickup for the shading review.
 constexpr int SHADINGREVIEWTILES[] = {0, 1, 11, 12, 89, 110, 120, 77};
@@ -103,9 +105,6 @@ int main(int argc, char** argv) {
     drawitemtiles(tiles);
     drawinterfacetiles(tiles, largefont);
     drawdecorationtiles(tiles);
-    const auto firstfileend = tiles.lower_bound(FIRSTARTFILETILES);
-    const int firstfilelast = std::prev(firstfileend)->first;
-    const int secondfilelast = tiles.rbegin()->first;
 
     const VoxelGrid voxelmodels[] = {playervoxelgrid(), monstervoxelgrid()};
     const std::vector<uint8_t> playervoxel = voxelfilefromgrid(voxelmodels[0], palette);
@@ -115,23 +114,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const GroupEntry grouped[] = {{"tiles001.art", encodeart(tiles, FIRSTARTFILETILES, secondfilelast)}};
     const std::string config = gameconfigtext();
     const bool written =
         writebytesfile("palette.dat", encodepalettefile(palette, SHADELEVELS, lookup.data(), blend.data())) &&
         writebytesfile("tables.dat", encodetablesfile(sine, arctanhalf, largefont, smallfont)) &&
-        writebytesfile("tiles000.art", encodeart(tiles, 0, firstfilelast)) &&
+        writebytesfile("tiles000.art", encodeart(tiles, 0, tiles.rbegin()->first)) &&
         writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
-        writebytesfile("stuff.dat", encodegroupfile(grouped)) &&
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
         writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data());
     if (!written) return 1;
+    std::vector<GroupEntry> grouped;
+    for (const char* name : GROUPEDFILES) {
+        GroupEntry entry{name, readbytesfile(name)};
+        if (!entry.data.empty()) grouped.push_back(std::move(entry));
+    }
+    if (!writebytesfile("stuff.dat", encodegroupfile(grouped))) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
-                          checkpalettefile(palette, lookup.data(), blend.data()) && checkartfiles(tiles) &&
+                          checkpalettefile(palette, lookup.data(), blend.data()) && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) &&
                           checkvoxelfiles() && checkgameconfig();
     if (!readback) return 1;
     if (messagecount != 0) {

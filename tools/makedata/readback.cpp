@@ -6,6 +6,7 @@
 
 #include "resources/groupfiles.h"
 #include "sound/config.h"
+#include "tools/builder/bytewriter.h"
 #include "system/video.h"
 #include "tools/makedata/colourtables.h"
 #include "tools/makedata/gameconfig.h"
@@ -52,11 +53,34 @@ bool checkpalettefile(const uint8_t* palette, const uint8_t* lookup, const uint8
            same(blendtable, blend, BLENDTABLEBYTES, "the blend table");
 }
 
-bool checkartfiles(const TileSet& tiles) {
+bool checkgroupfile(std::span<const char* const> names) {
     if (addgroupfile("stuff.dat") < 0) {
         std::fprintf(stderr, "makedata: stuff.dat is not accepted as a group file\n");
         return false;
     }
+    for (const char* name : names) {
+        const ByteBuffer loose = readbytesfile(name);
+        if (loose.empty()) continue;
+        const int handle = openresource(name, 2);
+        if (handle < 0) {
+            std::fprintf(stderr, "makedata: stuff.dat lacks %s\n", name);
+            return false;
+        }
+        ByteBuffer grouped(loose.size() + 1);
+        const int32_t got = readresource(handle, grouped.data(), static_cast<int32_t>(grouped.size()));
+        closeresource(handle);
+        grouped.resize(got < 0 ? 0 : got);
+        char what[48];
+        std::snprintf(what, sizeof what, "%s in stuff.dat", name);
+        if (grouped.size() != loose.size() || !same(grouped.data(), loose.data(), loose.size(), what)) {
+            std::fprintf(stderr, "makedata: %s in stuff.dat differs from the loose file\n", name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkartfiles(const TileSet& tiles) {
     if (loadpics("tiles000.art", ARTCACHEREQUEST) != 0) {
         std::fprintf(stderr, "makedata: the art files are refused\n");
         return false;

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "tools/makedata/tileset.h"
 
 bool checktablesfile(const int16_t* sine, const int16_t* arctanhalf, const uint8_t* largefont,
                      const uint8_t* smallfont);
 bool checkpalettefile(const uint8_t* palette, const uint8_t* lookup, const uint8_t* blend);
-// Registers "stuff.dat" (the second art file lives in it), indexes the art and compares every
-// tile's size, attribute word and pixels.
+// Registers "stuff.dat" and compares each of its entries, read through the group layer, with the
+// loose file of the same name (a name without a loose file is skipped).
+bool checkgroupfile(std::span<const char* const> names);
+// Indexes the art and compares every tile's size, attribute word and pixels.
 bool checkartfiles(const TileSet& tiles);
 bool checkvoxelfiles();
 bool checkgameconfig();

@@ -54,9 +54,8 @@ constexpr int TILE_CRYSTAL = 3;
 constexpr int TILE_FERN = 4;
 constexpr int TILE_LAMP = 5;
 constexpr int TILE_BANNER = 7;
-// In the second art file, "tiles001.art" inside "stuff.dat".
-constexpr int TILE_TREE = 256;        // 64 × 128
-constexpr int TILE_BARREL = 257;
-constexpr int TILE_TORCH = 258;       // 258..260, oscillating
-constexpr int TILE_EMBLEM = 261;      // floor-aligned sprite
-constexpr int TILE_SIGN = 262;        // wall-aligned sprite
+constexpr int TILE_TREE = 130;        // 64 × 128
+constexpr int TILE_BARREL = 131;
+constexpr int TILE_TORCH = 132;       // 132..134, oscillating
+constexpr int TILE_EMBLEM = 136;      // floor-aligned sprite
+constexpr int TILE_SIGN = 137;        // wall-aligned sprite
