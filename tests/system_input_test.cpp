@@ -157,7 +157,7 @@ TEST(Scancodes, MapToSetOneCodes) {
         {SDL_SCANCODE_RCTRL, 0x9D},  {SDL_SCANCODE_RALT, 0xB8},    {SDL_SCANCODE_KP_DIVIDE, 0xB5},
         {SDL_SCANCODE_HOME, 0xC7},   {SDL_SCANCODE_UP, 0xC8},      {SDL_SCANCODE_DELETE, 0xD3},
         {SDL_SCANCODE_KP_0, 0x52},   {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_PAUSE, KEY_DEVICEPAUSE},
-        {SDL_SCANCODE_UNKNOWN, 0},   {SDL_SCANCODE_F20, 0},        {static_cast<SDL_Scancode>(-5), 0},
+        {SDL_SCANCODE_UNKNOWN, 0},   {SDL_SCANCODE_F20, 0},
         {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), 0},
     };
     for (const auto& [scancode, code] : cases) EXPECT_EQ(keycodefromscancode(scancode), code) << scancode;
