@@ -162,3 +162,26 @@ bool writeshadedtiles(const std::string& path, const TileSet& tiles, std::span<c
     }
     return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
 }
+
+bool writefontsheet(const std::string& path, const uint8_t* largefont, const uint8_t* smallfont) {
+    constexpr int SCALE = 3, PERLINE = 32, FIRST = 32, LAST = 127;
+    constexpr int LINES = (LAST - FIRST + PERLINE - 1) / PERLINE;
+    const int width = (PERLINE * 8 + 8) * SCALE, height = (LINES * 10 * 2 + 12) * SCALE;
+    Picture picture{width, height, {}};
+    picture.rgb.assign(static_cast<size_t>(width) * height * 3, 24);
+    auto dot = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        for (int dx = 0; dx < SCALE; dx++)
+            for (int dy = 0; dy < SCALE; dy++) picture.set(x * SCALE + dx, y * SCALE + dy, r, g, b);
+    };
+    for (int character = FIRST; character < LAST; character++) {
+        const int column = (character - FIRST) % PERLINE, line = (character - FIRST) / PERLINE;
+        for (int row = 0; row < 8; row++) {
+            for (int c = 0; c < 8; c++)  // 8 × 8 font: bit 7 − c at column c
+                if (largefont[character * 8 + row] & (0x80 >> c)) dot(4 + column * 8 + c, 4 + line * 10 + row, 255, 220, 120);
+            for (int c = 0; c < 4; c++)  // small font: bit 6 − c at column c − 1, 4 columns a cell
+                if (smallfont[character * 8 + row] & (0x40 >> c))
+                    dot(4 + column * 4 + c - 1, 8 + (LINES + line) * 10 + row, 160, 220, 255);
+        }
+    }
+    return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
+}

@@ -24,3 +24,7 @@ bool writevoxelsheet(const std::string& path, std::span<const VoxelGrid> models,
 // per tile), to see that the art keeps its look as the renderer darkens it with distance.
 bool writeshadedtiles(const std::string& path, const TileSet& tiles, std::span<const int> numbers,
                       const uint8_t* palette, const uint8_t* lookup);
+
+// Writes a PNG of printable ASCII in both built-in fonts, enlarged three times, drawn the way the
+// text routine reads the glyph bits.
+bool writefontsheet(const std::string& path, const uint8_t* largefont, const uint8_t* smallfont);

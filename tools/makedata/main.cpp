@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
-        writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data());
+        writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data()) &&
+        writefontsheet("review/fonts.png", largefont, smallfont);
     if (!written) return 1;
     std::vector<GroupEntry> grouped;
     for (const char* name : GROUPEDFILES) {
