@@ -38,6 +38,7 @@ void readenvironment() {
 // exit status still shows the crash.
 static void faulthandler(int) {
     OSD_PrintText("Fatal Signal caught: SIGSEGV. Bailing out.\n");
+    OSD_OpenLog(nullptr);  // closing the log writes out what it still buffers
     stopsystem();
     std::fflush(stdout);
     std::signal(SIGSEGV, SIG_DFL);

@@ -1,0 +1,74 @@
+// The game run as a program on SDL's dummy display: junk settings, bad scripts and unknown
+// options give their messages and defaults, and a quit request ends it with exit code 0.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/logcapture.h"
+#include "tests/support/xdisplay.h"
+
+namespace {
+
+struct GameRunCase {
+    const char* name;
+    bool writeconfig;                   // a game.cfg of junk
+    const char* netscript;              // written to "net.txt" when given
+    std::vector<std::string> arguments;
+    std::vector<const char*> expected;  // lines console.txt must hold
+    std::vector<const char*> absent;    // lines it must not
+};
+
+std::string junkconfig() {
+    std::mt19937 random(7);
+    std::string text = "=\n = = =\n;fullscreen=1\nmouse=yes\nbpp=-99999999999999\nresolution=999\n";
+    text += "samplerate=" + std::string(5000, '9') + "\n" + std::string(3000, 'k') + "=1\n";
+    for (int i = 0; i < 4000; i++) text.push_back(static_cast<char>(random() & 255));
+    return text + "\nkeyforward=zz\nkeyforward=1d\n";
+}
+
+TEST(GameRun, BadSettingsScriptsAndOptionsAreSurvived) {
+    const std::string halvoric = std::string(TORVEX_TEST_OUTPUT_DIR) + "/../halvoric";
+    ASSERT_EQ(access(halvoric.c_str(), X_OK), 0) << "build the halvoric target first: " << halvoric;
+    const GameRunCase cases[] = {
+        {"junk", true, nullptr, {"-bogus", "/x", "-net", "missing.txt", "mymap"},
+         {"Initializing SDL system interface\n", "Initializing timer\n", "Uninitializing SDL input...\n"},
+         {"Configuration file not found", "Net script error"}},
+        {"noconfig", false, "host players 1", {"-net", "net.txt"},
+         {"Configuration file not found, using defaults.\n",
+          "Net script error: min 2 players in net game allowed\n"},
+         {}},
+        {"joinwithout", false, "join", {"-NET", "net.txt", "-net"},
+         {"Net script error: no host given to join\n"}, {}},
+    };
+    for (const GameRunCase& c : cases) {
+        std::string directory = makescratchdirectory(c.name);
+        if (c.writeconfig) std::ofstream(directory + "/game.cfg", std::ios::binary) << junkconfig();
+        if (c.netscript) std::ofstream(directory + "/net.txt") << c.netscript;
+        std::vector<std::string> arguments = {halvoric};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        pid_t game = spawnprocess(arguments, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, directory,
+                                  directory + "/output.txt");
+        ASSERT_GT(game, 0);
+        sleep(1);
+        kill(game, SIGTERM);
+        int status = waitforprocess(game, 20);
+        std::string output = readwholefile(directory + "/output.txt");
+        ASSERT_NE(status, -1) << c.name << ": did not end after the quit request\n" << output;
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << "\n" << output;
+        std::string log = readwholefile(directory + "/console.txt");
+        for (const char* line : c.expected)
+            EXPECT_NE(log.find(line), std::string::npos) << c.name << ": missing " << line << log;
+        for (const char* line : c.absent)
+            EXPECT_EQ(log.find(line), std::string::npos) << c.name << ": unexpected " << line << log;
+    }
+}
+
+}  // namespace
