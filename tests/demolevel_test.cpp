@@ -1,0 +1,329 @@
+// The generated demo level: it loads, holds every feature the game gives a meaning, can be
+// walked from the start through every area and back, and its moving parts have the shapes
+// that their effects expect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geometry/heights.h"
+#include "world/mapfile.h"
+#include "world/records.h"
+#include "world/tables.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+constexpr int32_t CLIMBLIMIT = 7168;   // the highest step a walking player rises onto
+constexpr int32_t HEADROOM = 10240;    // eye height plus the ceiling clearance, and a little
+constexpr int32_t SKYCEILING = INT32_MIN;  // a sky leaves any height open
+
+class DemoLevel : public testing::Test {
+protected:
+    static void SetUpTestSuite() { buildsqrttables(); }
+    void SetUp() override {
+        const std::string path = std::string(TORVEX_DATA_DIR) + "/vozuzaro.map";
+        ASSERT_EQ(loadmapfile(path.c_str(), 0, start), 0) << path;
+        for (int i = 0; i < SPRITELIMIT; ++i) {
+            if (sprites[i].status < STATUSLIMIT) used.push_back(i);
+        }
+    }
+
+    static int sectorofwall(int wall) {
+        for (int s = 0; s < sectortotal; ++s) {
+            if (wall >= sectors[s].firstwall && wall < sectors[s].firstwall + sectors[s].wallcount)
+                return s;
+        }
+        return -1;
+    }
+    static std::vector<int> wallsof(int s) {
+        std::vector<int> list;
+        for (int w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w)
+            list.push_back(w);
+        return list;
+    }
+    static std::vector<int> sectorstagged(int tag) {
+        std::vector<int> list;
+        for (int s = 0; s < sectortotal; ++s)
+            if (sectors[s].primarytag == tag) list.push_back(s);
+        return list;
+    }
+    // The average of the sector's points, as the game's door effects take it.
+    static std::pair<int32_t, int32_t> centre(int s) {
+        int64_t x = 0, y = 0;
+        for (int w : wallsof(s)) {
+            x += walls[w].x;
+            y += walls[w].y;
+        }
+        return {static_cast<int32_t>(x / sectors[s].wallcount),
+                static_cast<int32_t>(y / sectors[s].wallcount)};
+    }
+
+    MapStart start{};
+    std::vector<int> used;
+};
+
+TEST_F(DemoLevel, HoldsEveryFeatureTheGameGivesAMeaning) {
+    EXPECT_GE(sectortotal, 40);
+    std::set<int> sectortags, walltags, spritetags, tiles, walltiles, maskedtiles, kinds;
+    int masked = 0, translucent = 0, blocking = 0, mirrors = 0, slopedfloors = 0,
+        slopedceilings = 0, sky89 = 0, sky93 = 0, pools = 0, floormirrors = 0, sleepers = 0;
+    for (int s = 0; s < sectortotal; ++s) {
+        const SectorRec& sector = sectors[s];
+        sectortags.insert(sector.primarytag);
+        sky89 += (sector.ceilingflags & PLANE_SKY) && sector.ceilingtile == 89;
+        sky93 += (sector.ceilingflags & PLANE_SKY) && sector.ceilingtile == 93;
+        pools += sector.primarytag == 4 && sector.floortile == 34;
+        floormirrors += sector.floortile == 166;
+        slopedfloors += (sector.floorflags & PLANE_SLOPED) && sector.floorslope != 0;
+        slopedceilings += (sector.ceilingflags & PLANE_SLOPED) && sector.ceilingslope != 0;
+    }
+    for (int w = 0; w < walltotal; ++w) {
+        const WallRec& wall = walls[w];
+        walltags.insert(wall.primarytag);
+        walltiles.insert(wall.tile);
+        if (wall.primarytag == 2) maskedtiles.insert(wall.maskedtile);
+        if (wall.othersector < 0) continue;
+        masked += (wall.flags & WALL_MASKED) && !(wall.flags & WALL_TRANSLUCENT);
+        translucent += (wall.flags & WALL_TRANSLUCENT) != 0;
+        blocking += (wall.flags & WALL_BLOCKINGPORTAL) && wall.maskedtile != 165;
+        mirrors += wall.maskedtile == 165 && (wall.flags & WALL_BLOCKINGPORTAL);
+    }
+    for (int i : used) {
+        spritetags.insert(sprites[i].primarytag);
+        tiles.insert(sprites[i].tile);
+        kinds.insert(sprites[i].flags & SPRITE_KINDMASK);
+        sleepers += sprites[i].tile == 110 && sprites[i].status == 2;
+    }
+    for (int tag : {1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+        EXPECT_TRUE(sectortags.count(tag)) << "sector tag " << tag;
+    for (int tag = 1; tag <= 7; ++tag) EXPECT_TRUE(walltags.count(tag)) << "wall tag " << tag;
+    for (int tag = 1; tag <= 5; ++tag) EXPECT_TRUE(spritetags.count(tag)) << "sprite tag " << tag;
+    for (int tile : {15, 66, 146}) EXPECT_TRUE(maskedtiles.count(tile)) << "switch " << tile;
+    for (int tile : {76, 77, 78, 79, 101, 148, 168, 171, 110, 114, 115, 162})
+        EXPECT_TRUE(tiles.count(tile)) << "sprite tile " << tile;
+    for (int kind : {SPRITE_KIND_FACE, SPRITE_KIND_WALL, SPRITE_KIND_FLOOR})
+        EXPECT_TRUE(kinds.count(kind)) << "sprite kind " << kind;
+    EXPECT_TRUE(walltiles.count(48));
+    EXPECT_TRUE(walltiles.count(90));
+    EXPECT_GE(mirrors, 2);
+    EXPECT_GT(masked, 0);
+    EXPECT_GT(translucent, 0);
+    EXPECT_GT(blocking, 0);
+    EXPECT_GT(slopedfloors, 0);
+    EXPECT_GT(slopedceilings, 0);
+    EXPECT_GT(sky89, 0);
+    EXPECT_GT(sky93, 0);
+    EXPECT_GT(pools, 0);
+    EXPECT_GT(floormirrors, 0);
+    EXPECT_GT(sleepers, 0);
+}
+
+// Portals a player can walk through (doors counted open), plus the warp ring. Every area is
+// reached from the start and leads back to it; the only sectors left out are those behind
+// blocking portals and the high ledge, which must exist and be out of reach on foot.
+TEST_F(DemoLevel, EveryAreaCanBeWalkedToAndBack) {
+    const std::set<int> doortags = {6, 7, 8, 9, 13, 16};
+    const auto floorat = [](int s, int32_t x, int32_t y) { return floorheightat(s, x, y); };
+    const auto ceilingat = [](int s, int32_t x, int32_t y) {
+        return (sectors[s].ceilingflags & PLANE_SKY) ? SKYCEILING : ceilingheightat(s, x, y);
+    };
+    std::vector<std::vector<int>> onward(sectortotal);
+    std::vector<bool> auxiliary(sectortotal, true);
+    for (int w = 0; w < walltotal; ++w) {
+        const WallRec& wall = walls[w];
+        if (wall.othersector < 0) continue;
+        const int from = sectorofwall(w);
+        const int to = wall.othersector;
+        const int16_t bothflags = wall.flags | walls[wall.otherwall].flags;
+        if (bothflags & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)) continue;
+        auxiliary[from] = false;
+        const WallRec& next = walls[wall.nextpoint];
+        const int32_t mx = wall.x / 2 + next.x / 2;
+        const int32_t my = wall.y / 2 + next.y / 2;
+        const bool door = doortags.count(sectors[from].primarytag) || doortags.count(sectors[to].primarytag);
+        const int32_t rise = floorat(from, mx, my) - floorat(to, mx, my);
+        const int32_t highfloor = std::min(floorat(from, mx, my), floorat(to, mx, my));
+        const int32_t lowceiling = std::max(ceilingat(from, mx, my), ceilingat(to, mx, my));
+        const bool open = lowceiling == SKYCEILING || highfloor - lowceiling >= HEADROOM;
+        if (door || (rise <= CLIMBLIMIT && open))
+            onward[from].push_back(to);
+    }
+    for (int s : sectorstagged(10)) {
+        for (int t : sectorstagged(10))
+            if (t != s && sectors[t].secondarytag == sectors[s].secondarytag) onward[s].push_back(t);
+    }
+    std::vector<std::vector<int>> backward(sectortotal);
+    for (int s = 0; s < sectortotal; ++s)
+        for (int t : onward[s]) backward[t].push_back(s);
+    const auto reach = [&](const std::vector<std::vector<int>>& links) {
+        std::vector<bool> seen(sectortotal, false);
+        std::vector<int> queue = {start.sector};
+        seen[start.sector] = true;
+        while (!queue.empty()) {
+            const int s = queue.back();
+            queue.pop_back();
+            for (int t : links[s]) {
+                if (!seen[t]) {
+                    seen[t] = true;
+                    queue.push_back(t);
+                }
+            }
+        }
+        return seen;
+    };
+    ASSERT_GE(start.sector, 0);
+    const std::vector<bool> there = reach(onward);
+    const std::vector<bool> back = reach(backward);
+    int ledges = 0;
+    for (int s = 0; s < sectortotal; ++s) {
+        if (auxiliary[s]) continue;
+        if (there[s] && back[s]) continue;
+        bool ledge = true;
+        for (int w : wallsof(s)) {
+            const int t = walls[w].othersector;
+            if (t >= 0 && sectors[s].floorheight > sectors[t].floorheight - 2 * CLIMBLIMIT) ledge = false;
+        }
+        EXPECT_TRUE(ledge) << "sector " << s << (there[s] ? " cannot get back" : " is out of reach");
+        ledges += ledge;
+    }
+    EXPECT_GE(ledges, 1) << "no ledge out of a player's reach";
+}
+
+TEST_F(DemoLevel, MovingPartsHaveTheShapesTheirEffectsNeed) {
+    // Doors, lifts and split doors start closed, and open to a head-high gap.
+    for (int tag : {6, 7, 8}) {
+        for (int s : sectorstagged(tag)) {
+            EXPECT_EQ(sectors[s].ceilingheight, sectors[s].floorheight) << "sector " << s;
+            const int above = neighbourheight(s, sectors[s].floorheight, 0, 0);
+            const int below = neighbourheight(s, sectors[s].ceilingheight, HEIGHT_FLOORS, HEIGHT_NEXTBELOW);
+            const int32_t top = tag == 7 ? sectors[s].ceilingheight : sectors[above].ceilingheight;
+            const int32_t bottom = tag == 6 ? sectors[s].floorheight : sectors[below].floorheight;
+            ASSERT_TRUE(tag == 7 || above >= 0) << "sector " << s;
+            ASSERT_TRUE(tag == 6 || below >= 0) << "sector " << s;
+            EXPECT_GE(bottom - top, HEADROOM) << "sector " << s;
+        }
+    }
+    // Centre door: exactly two points on its centre lines, both at the centre when closed.
+    for (int s : sectorstagged(9)) {
+        const auto [cx, cy] = centre(s);
+        std::vector<int> found;
+        for (int w : wallsof(s))
+            if (walls[w].x == cx || walls[w].y == cy) found.push_back(w);
+        ASSERT_EQ(found.size(), 2u) << "sector " << s;
+        for (int w : found) EXPECT_TRUE(walls[w].x == cx && walls[w].y == cy);
+    }
+    // Leaf door: two tagged faces through the centre, each with a pocket to slide into.
+    for (int s : sectorstagged(16)) {
+        const auto [cx, cy] = centre(s);
+        int leaves = 0;
+        for (int w : wallsof(s)) {
+            if (walls[w].primarytag != 6) continue;
+            ++leaves;
+            const WallRec& n = walls[walls[w].nextpoint];
+            const WallRec& nn = walls[n.nextpoint];
+            const WallRec& nnn = walls[nn.nextpoint];
+            EXPECT_EQ((walls[w].x + n.x) / 2, cx);
+            EXPECT_EQ((walls[w].y + n.y) / 2, cy);
+            EXPECT_NE(nnn.x - nn.x != 0 ? nnn.x - nn.x : nnn.y - nn.y, 0) << "no pocket";
+        }
+        EXPECT_EQ(leaves, 2);
+    }
+    // Swinging doors: each tagged leaf is a closed loop of four walls hinged at its point.
+    for (int s : sectorstagged(13)) {
+        int leaves = 0;
+        for (int w : wallsof(s)) {
+            if (walls[w].primarytag != 4) continue;
+            ++leaves;
+            int d = w;
+            for (int i = 0; i < 4; ++i) d = walls[d].nextpoint;
+            EXPECT_EQ(d, w);
+        }
+        EXPECT_GE(leaves, 1);
+    }
+    // Platforms: the first wall faces the surrounding sector, a marker sits at a box corner.
+    for (int s : sectorstagged(12)) {
+        const int outer = walls[sectors[s].firstwall].othersector;
+        ASSERT_GE(outer, 0);
+        int32_t minx = INT32_MAX, maxx = INT32_MIN;
+        int marker = -1;
+        for (int w : wallsof(s)) {
+            minx = std::min(minx, walls[w].x);
+            maxx = std::max(maxx, walls[w].x);
+            if (walls[w].primarytag == 3) marker = w;
+        }
+        ASSERT_GE(marker, 0);
+        EXPECT_TRUE(walls[marker].x == minx || walls[marker].x == maxx);
+    }
+    // Trains: stops on the box, one position marker inside it at a stop, a carried car.
+    for (int s : sectorstagged(15)) {
+        int32_t minx = INT32_MAX, miny = INT32_MAX, maxx = INT32_MIN, maxy = INT32_MIN;
+        for (int w : wallsof(s)) {
+            minx = std::min(minx, walls[w].x);
+            maxx = std::max(maxx, walls[w].x);
+            miny = std::min(miny, walls[w].y);
+            maxy = std::max(maxy, walls[w].y);
+        }
+        const auto inside = [&](int32_t x, int32_t y) {
+            return x > minx && x < maxx && y > miny && y < maxy;
+        };
+        std::vector<int32_t> stops, positions;
+        for (int w : wallsof(s)) {
+            if (walls[w].primarytag != 5) continue;
+            (inside(walls[w].x, walls[w].y) ? positions : stops).push_back(walls[w].x);
+        }
+        EXPECT_GE(stops.size(), 2u);
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_TRUE(std::count(stops.begin(), stops.end(), positions[0]));
+        int carried = 0;
+        for (int t = 0; t < sectortotal; ++t) {
+            const WallRec& first = walls[sectors[t].firstwall];
+            if (t != s && inside(first.x, first.y)) {
+                ++carried;
+                EXPECT_NE(sectors[t].floorheight, sectors[s].floorheight);
+            }
+        }
+        EXPECT_GE(carried, 1);
+    }
+    // Carousels turn inner sectors: every wall is shared with the surrounding floor.
+    for (int s : sectorstagged(14))
+        for (int w : wallsof(s)) EXPECT_GE(walls[w].othersector, 0);
+    // Warps come in rings of at least two.
+    for (int s : sectorstagged(10)) {
+        int partners = 0;
+        for (int t : sectorstagged(10)) partners += t != s && sectors[t].secondarytag == sectors[s].secondarytag;
+        EXPECT_GE(partners, 1) << "sector " << s;
+    }
+    // Mirrors look into a sector of their own.
+    for (int w = 0; w < walltotal; ++w) {
+        if (walls[w].maskedtile != 165) continue;
+        EXPECT_TRUE(walls[w].flags & WALL_BLOCKINGPORTAL);
+        ASSERT_GE(walls[w].othersector, 0);
+        EXPECT_FALSE(sectors[walls[w].othersector].floorflags & PLANE_SKY);
+    }
+    // Every trigger (switch walls and sprites, trigger sectors) operates something.
+    std::set<int> operated;
+    for (int s = 0; s < sectortotal; ++s)
+        if (sectors[s].primarytag != 1 && sectors[s].primarytag != 2 && sectors[s].primarytag != 10)
+            operated.insert(sectors[s].secondarytag);
+    for (int i : used)
+        if (sprites[i].primarytag == 2 && sprites[i].status == 0) operated.insert(sprites[i].secondarytag);
+    std::vector<int> triggers;
+    for (int w = 0; w < walltotal; ++w)
+        if (walls[w].primarytag == 2) triggers.push_back(walls[w].secondarytag);
+    for (int i : used)
+        if (sprites[i].primarytag == 4) triggers.push_back(sprites[i].secondarytag);
+    for (int s : sectorstagged(1)) triggers.push_back(sectors[s].secondarytag);
+    for (int s : sectorstagged(2)) triggers.push_back(sectors[s].secondarytag);
+    for (int tag : triggers) {
+        EXPECT_NE(tag, 0);
+        EXPECT_TRUE(operated.count(tag)) << "trigger " << tag << " operates nothing";
+    }
+}
+
+}  // namespace
+
+#endif
