@@ -114,7 +114,11 @@ void showframe() {
         OSD_PrintText("Failed locking window surface: %s\n", SDL_GetError());
         return;
     }
-    if (SDL_BlitSurface(framesurface, nullptr, target, nullptr) != 0) {
+    // A full-screen display may have taken the nearest size it has; the frame then fills it.
+    bool samesize = target->w == framesurface->w && target->h == framesurface->h;
+    int copied = samesize ? SDL_BlitSurface(framesurface, nullptr, target, nullptr)
+                          : SDL_BlitScaled(framesurface, nullptr, target, nullptr);
+    if (copied != 0) {
         OSD_PrintText("Failed copying the frame to the window surface: %s\n", SDL_GetError());
         return;
     }

@@ -1,0 +1,103 @@
+// The event pump on SDL's dummy display: quit, focus and visibility, keys through capture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "console/osd.h"
+#include "system/events.h"
+#include "system/input.h"
+#include "system/system.h"
+#include "system/video.h"
+
+namespace {
+
+class EventPump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startsystem();
+        ASSERT_EQ(startinput(), 0);
+        ASSERT_EQ(changevideomode(320, 200, 8, 0), 0);
+        pumpevents();
+        quitrequested = false;
+        appactive = true;
+    }
+    void TearDown() override {
+        stopsystem();
+        quitrequested = false;
+        appactive = true;
+    }
+
+    static void pushwindowevent(SDL_WindowEventID which) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(gamewindow);
+        event.window.event = static_cast<Uint8>(which);
+        SDL_PushEvent(&event);
+    }
+    static void pushkey(SDL_Scancode scancode, bool pressed) {
+        SDL_Event event = {};
+        event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = scancode;
+        event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+};
+
+TEST_F(EventPump, QuitAndMinimisingAreReported) {
+    EXPECT_EQ(pumpevents(), 0);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(pumpevents(), -1);
+    EXPECT_TRUE(quitrequested);
+    quitrequested = false;
+    pushwindowevent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(pumpevents(), -1);
+    EXPECT_FALSE(appactive);
+    EXPECT_FALSE(quitrequested) << "inactive is not a quit";
+    pushwindowevent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(pumpevents(), 0);
+    pushwindowevent(SDL_WINDOWEVENT_CLOSE);
+    pumpevents();
+    EXPECT_TRUE(quitrequested) << "closing the window asks to quit";
+}
+
+TEST_F(EventPump, KeysNeedCaptureAndLosingFocusReleasesThem) {
+    pushkey(SDL_SCANCODE_UP, true);
+    pumpevents();
+    EXPECT_EQ(keystate[0xC8], 0) << "no keys before the window has the focus";
+
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pumpevents();
+    ASSERT_TRUE(inputcaptured);
+    pushkey(SDL_SCANCODE_UP, true);
+    pushkey(SDL_SCANCODE_RCTRL, true);
+    pumpevents();
+    EXPECT_EQ(keystate[0xC8], 1);
+    EXPECT_EQ(keystate[0x9D], 1);
+    pushkey(SDL_SCANCODE_PAUSE, true);
+    pushkey(SDL_SCANCODE_PAUSE, false);
+    pumpevents();
+    EXPECT_EQ(keystate[KEY_PAUSE], 1) << "Pause arrives as it is let go";
+    EXPECT_EQ(keystate[KEY_DEVICEPAUSE], 0);
+
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pumpevents();
+    EXPECT_FALSE(inputcaptured);
+    EXPECT_EQ(keystate[0xC8], 0) << "no key stays stuck across a focus change";
+    EXPECT_EQ(keystate[0x9D], 0);
+    EXPECT_EQ(repeatkey, -1);
+}
+
+TEST_F(EventPump, ModeChangeReleasesCaptureAndRestoresIt) {
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pumpevents();
+    pushkey(SDL_SCANCODE_A, true);
+    pumpevents();
+    ASSERT_EQ(keystate[0x1E], 1);
+    ASSERT_EQ(changevideomode(640, 480, 8, 0), 0);
+    EXPECT_EQ(keystate[0x1E], 0) << "the switch released every key";
+    EXPECT_TRUE(inputcaptured) << "capture is back after the switch";
+}
+
+}  // namespace
