@@ -29,6 +29,13 @@ bool readnetscript(const char* path, NetScriptRec* script) {
     *script = {};
     std::FILE* file = std::fopen(path, "r");
     if (!file) return false;
+    readnetscriptwords(file, script);
+    std::fclose(file);
+    return true;
+}
+
+void readnetscriptwords(std::FILE* file, NetScriptRec* script) {
+    *script = {};
     char word[WORDLIMIT];
     while (readword(file, word)) {
         if (std::strcmp(word, "port") == 0) {
@@ -46,8 +53,6 @@ bool readnetscript(const char* path, NetScriptRec* script) {
             if (readword(file, word)) script->playerswanted = wordnumber(word);
         }
     }
-    std::fclose(file);
-    return true;
 }
 
 bool checknetscript(const NetScriptRec& script) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 constexpr int HOSTNAMELIMIT = 64;  // characters kept of the host to join, terminator included
 
@@ -17,5 +18,7 @@ struct NetScriptRec {
 // Reads the script's whitespace-separated words: "port" N, "host", "join" NAME, "players" N;
 // other words are skipped. False when the file cannot be opened.
 bool readnetscript(const char* path, NetScriptRec* script);
+// The same from an open file.
+void readnetscriptwords(std::FILE* file, NetScriptRec* script);
 // Checks a script that was read: reports the first error found and returns false, else true.
 bool checknetscript(const NetScriptRec& script);
