@@ -28,7 +28,7 @@ struct PixelFixture : ::testing::Test {
     std::vector<uint8_t> frame, expected;
 
     void SetUp() override {
-        texels = bytes(65536);
+        texels = bytes(65536 + 32768);  // columns start up to 32768 in and address up to 65536 rows
         for (size_t i = 0; i < texels.size(); i += 7) texels[i] = 255;  // some transparent texels
         shades = bytes(256 * 4);
         blend = bytes(65536);

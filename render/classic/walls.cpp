@@ -52,8 +52,13 @@ int32_t slopedheightat(const SectorRec& sector, int32_t height, int32_t slope, c
     const int32_t wdx = end.x - wall.x, wdy = end.y - wall.y;
     int32_t t = endt;
     if (onedge) {
-        const int64_t c = (int64_t{wall.y} - camy) * rx - (int64_t{wall.x} - camx) * ry;
-        const int64_t d = int64_t{ry} * wdx - int64_t{rx} * wdy;
+        int64_t c = (int64_t{wall.y} - camy) * rx - (int64_t{wall.x} - camx) * ry;
+        int64_t d = int64_t{ry} * wdx - int64_t{rx} * wdy;
+        // Only the ratio matters; keeping d within 31 bits keeps c << 28 within 64 bits below.
+        while (d > (int64_t{1} << 30) || d < -(int64_t{1} << 30)) {
+            c >>= 1;
+            d >>= 1;
+        }
         const int64_t c8 = c >> 3;
         if ((c8 < 0 ? -c8 : c8) < (d < 0 ? -d : d)) {
             t = static_cast<int32_t>((c << 28) / d);
