@@ -17,6 +17,7 @@
 #include "tools/makedata/contactsheet.h"
 #include "tools/makedata/fonts.h"
 #include "tools/makedata/gameconfig.h"
+#include "tools/makedata/level.h"
 #include "tools/makedata/mathtables.h"
 #include "tools/makedata/palettedesign.h"
 #include "tools/makedata/readback.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
         writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data()) &&
         writefontsheet("review/fonts.png", largefont, smallfont);
-    if (!written) return 1;
+    if (!written || writedemolevel(".") != 0) return 1;
     std::vector<GroupEntry> grouped;
     for (const char* name : GROUPEDFILES) {
         GroupEntry entry{name, readbytesfile(name)};
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     if (!writebytesfile("stuff.dat", encodegroupfile(grouped))) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
-                          checkpalettefile(palette, lookup.data(), blend.data()) && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) &&
+                          checkpalettefile(palette, lookup.data(), blend.data()) && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) && checkleveltiles() &&
                           checkvoxelfiles() && checkgameconfig();
     if (!readback) return 1;
     if (messagecount != 0) {

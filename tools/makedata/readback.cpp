@@ -10,7 +10,9 @@
 #include "system/video.h"
 #include "tools/makedata/colourtables.h"
 #include "tools/makedata/gameconfig.h"
+#include "world/mapfile.h"
 #include "world/palette.h"
+#include "world/records.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 #include "world/voxels.h"
@@ -105,6 +107,33 @@ bool checkartfiles(const TileSet& tiles) {
     }
     closeartfile();
     return true;
+}
+
+bool checkleveltiles() {
+    MapStart start;
+    if (loadmapfile("vozuzaro.map", 0, start) < 0) {
+        std::fprintf(stderr, "makedata: vozuzaro.map does not load\n");
+        return false;
+    }
+    // Mirrors (4000 + n) and the composed target wall (9215) are tiles the game makes itself.
+    auto known = [](int tile) { return (tile >= 0 && tile < TILELIMIT && tilewidth[tile] > 0) || tile == 9215 || (tile >= 4000 && tile < 4064); };
+    bool good = true;
+    auto complain = [&good](const char* what, int index, int tile) {
+        std::fprintf(stderr, "makedata: %s %d of the level uses tile %d, which the art lacks\n", what, index, tile);
+        good = false;
+    };
+    for (int s = 0; s < sectortotal; s++) {
+        if (!known(sectors[s].floortile)) complain("sector", s, sectors[s].floortile);
+        if (!known(sectors[s].ceilingtile)) complain("sector", s, sectors[s].ceilingtile);
+    }
+    for (int w = 0; w < walltotal; w++) {
+        if (!known(walls[w].tile)) complain("wall", w, walls[w].tile);
+        if (!known(walls[w].maskedtile))
+            complain("wall", w, walls[w].maskedtile);
+    }
+    for (int i = 0; i < SPRITELIMIT; i++)
+        if (sprites[i].status != STATUSLIMIT && !known(sprites[i].tile)) complain("sprite", i, sprites[i].tile);
+    return good;
 }
 
 bool checkvoxelfiles() {

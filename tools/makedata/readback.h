@@ -15,5 +15,8 @@ bool checkpalettefile(const uint8_t* palette, const uint8_t* lookup, const uint8
 bool checkgroupfile(std::span<const char* const> names);
 // Indexes the art and compares every tile's size, attribute word and pixels.
 bool checkartfiles(const TileSet& tiles);
+// Loads "vozuzaro.map" and checks that every tile its sectors, walls and sprites name exists in
+// the art just indexed (the game's own render targets excepted).
+bool checkleveltiles();
 bool checkvoxelfiles();
 bool checkgameconfig();
