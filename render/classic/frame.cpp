@@ -7,6 +7,7 @@
 
 #include "console/osd.h"
 #include "render/classic/permanenttiles.h"
+#include "render/classic/rotatetile.h"
 #include "world/engine.h"
 #include "render/classic/view.h"
 #include "resources/cache.h"
@@ -73,6 +74,7 @@ void clearviewwindow(int32_t colour) {
 
 void flipframe() {
     if (gamemodeset) {
+        drawpermanenttiles();
         OSD_DrawOverlay();
         showframe();
         lockframe();
