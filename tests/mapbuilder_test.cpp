@@ -1,6 +1,7 @@
 // The map builder: derived links and orientation, refusals, and fixtures the engine loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "geometry/heights.h"
@@ -109,6 +110,40 @@ TEST(MapBuilder, SplitsSharedEdgesAndLinksPortalPairs) {
         }
     }
     EXPECT_EQ(portals, 2);
+}
+
+// A tag names one wall: when a tagged edge is cut by a neighbour's corners, only its first
+// piece keeps the tag, while every piece keeps the surface and gets a repeat for its length.
+TEST(MapBuilder, SplitEdgesKeepTheirTagOnTheFirstPiece) {
+    MapPlan plan;
+    SectorPlan west;
+    west.loops.push_back(rectangleloop(0, 0, 2048, 2048, WallSurface{}));
+    WallSurface tagged;
+    tagged.tile = 9;
+    tagged.primarytag = 5;
+    tagged.secondarytag = 3;
+    west.loops[0][1].wall = tagged;  // the east edge, (2048, 0) to (2048, 2048)
+    SectorPlan east;
+    east.loops.push_back(rectangleloop(2048, 512, 3072, 1536, WallSurface{}));
+    plan.sectors = {west, east};
+    plan.start = {100, 100, -8192, 0, 0};
+    BuiltMap map;
+    std::string error;
+    ASSERT_EQ(buildmap(plan, map, error), 0) << error;
+    const struct {
+        int32_t y;
+        int16_t primarytag;
+        uint8_t repeatx;
+    } pieces[] = {{0, 5, 4}, {512, 0, 8}, {1536, 0, 4}};
+    for (const auto& piece : pieces) {
+        const auto wall = std::find_if(map.walls.begin(), map.walls.begin() + map.sectors[0].wallcount,
+                                       [&](const WallRec& w) { return w.x == 2048 && w.y == piece.y; });
+        ASSERT_NE(wall, map.walls.begin() + map.sectors[0].wallcount) << piece.y;
+        EXPECT_EQ(wall->tile, 9);
+        EXPECT_EQ(wall->primarytag, piece.primarytag) << piece.y;
+        EXPECT_EQ(wall->secondarytag, piece.primarytag != 0 ? 3 : 0) << piece.y;
+        EXPECT_EQ(wall->repeatx, piece.repeatx) << piece.y;
+    }
 }
 
 TEST(MapBuilder, SolidEdgesStayClosedAndPortalEdgesMustMeet) {
