@@ -62,6 +62,7 @@ TEST_F(SceneFixture, GoldenFrames) {
         {"tworooms", fixturetworooms, 600, 1024, 0, 0x1d931db7},
         {"tworooms-angled", fixturetworooms, 1500, 300, 180, 0xfce7a8be},
         {"door", fixturedoor, 1000, 1024, 0, 0xbf2787bc},
+        {"slope", fixtureslope, 1000, 1024, 0, 0x1bd16d21},
     };
     for (const GoldenCase& c : cases) {
         load(c.map());

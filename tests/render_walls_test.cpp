@@ -10,6 +10,8 @@
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/walls.h"
+#include "geometry/heights.h"
+#include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
 #include "world/records.h"
 #include "world/spritelists.h"
@@ -155,6 +157,36 @@ TEST_F(WallFixture, LowerWallTakesTheOtherSidesTileButKeepsItsOwnRepeat) {
     harness.save("lowerwall", 3);
     EXPECT_EQ(harness.pixel(WIDTH / 2, 150) >> 3, 10);
     EXPECT_EQ(harness.pixel(WIDTH / 2, 100) >> 3, 2);  // the far wall of sector 1 behind it
+}
+
+TEST_F(WallFixture, SlopedFloorEdgeIsStraightBetweenTheHeightsAtTheWallsEnds) {
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixtureslope(), start), 0);
+    const int32_t x = 1000, y = 1024, z = floorheightat(0, x, y) - 8192;
+    drawscene(x, y, z, 0, 100, 0);
+    int32_t east = -1;
+    for (int32_t w = 0; w < walltotal; w++) {
+        if (walls[w].x == 4096 && walls[w].y == 0) east = w;
+    }
+    ASSERT_GE(east, 0);
+    const int32_t scan = scanof(east);
+    ASSERT_GE(scan, 0);
+    ASSERT_GT(leftcol[scan], 0);  // both ends inside the view
+    ASSERT_LT(rightcol[scan], WIDTH - 1);
+    int16_t rows[VIEWCOLUMNLIMIT];
+    projectedge(rows, scan, 0, 1);
+    // Each end sits where the floor's height at the wall's end point projects.
+    auto projected = [&](int32_t wx, int32_t wy, int32_t depth) {
+        const int64_t y16 = int64_t{floorheightat(0, wx, wy) - z} * 128 * projyscale / depth;
+        return static_cast<int32_t>((int64_t{horizon} * 65536 + 16 * y16) >> 16);
+    };
+    const WallRec& end = walls[walls[east].nextpoint];
+    EXPECT_NEAR(rows[leftcol[scan]], projected(walls[east].x, walls[east].y, leftdepth[scan]), 1);
+    EXPECT_NEAR(rows[rightcol[scan]], projected(end.x, end.y, rightdepth[scan]), 2);
+    EXPECT_GT(rows[leftcol[scan]] - rows[rightcol[scan]], 10);  // the floor rises toward y 2048
+    for (int32_t c = leftcol[scan] + 1; c < rightcol[scan]; c++) {
+        EXPECT_LE(std::abs(rows[c + 1] - 2 * rows[c] + rows[c - 1]), 1) << c;
+    }
 }
 
 TEST(TileUse, AnimationOffsetsAndTheDrawnSet) {
