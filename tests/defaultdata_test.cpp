@@ -182,7 +182,7 @@ TEST_F(DefaultData, FontsCoverPrintableAscii) {
 
 TEST(DefaultDataGroup, HoldsEveryEngineFileAsTheLooseCopyHasIt) {
     ASSERT_GE(addgroupfile((DATADIR + "/stuff.dat").c_str()), 0);
-    for (const char* name : {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq", "voxel001.dmq"}) {
+    for (const char* name : {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq", "voxel001.dmq", "vozuzaro.map"}) {
         const std::vector<uint8_t> loose = readfile(DATADIR + "/" + name);
         // "GRP:" skips loose files, so this reads the archived copy even beside the loose one.
         const int handle = openresource((std::string("GRP:") + name).c_str(), 0);
