@@ -108,8 +108,6 @@ static int failmodechange(bool fullscreen) {
 }
 
 static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wantfullscreen) {
-    bool wascaptured = inputcaptured;
-    captureinput(false);
     reportmessage("Setting video mode %dx%d (%d-bit %s)\n", width, height, depth,
                   wantfullscreen ? "fullscreen" : "windowed");
 
@@ -155,8 +153,6 @@ static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wa
     rowsdirty = true;
     OSD_SetScreenSize(width, height);
     repaintpending = true;
-    if (wascaptured) captureinput(true);
-    forcemodeset = false;
     return 0;
 }
 
@@ -171,12 +167,14 @@ int changevideomode(int32_t width, int32_t height, int32_t depth, int32_t fullsc
     }
     int32_t previouswidth = modewidth, previousheight = modeheight, previousdepth = modedepth;
     bool previousfullscreen = modefullscreen != 0;
-    if (switchvideomode(width, height, depth, wantfullscreen) == 0) return 0;
-    // The old output is gone by now; bring the previous mode back so that the renderers, which
-    // keep drawing at the old size, still have a frame to draw into.
-    if (previousdepth != 0) {
+    bool wascaptured = inputcaptured;
+    captureinput(false);
+    int result = switchvideomode(width, height, depth, wantfullscreen);
+    // On failure the old output is gone too; bring the previous mode back so that the renderers,
+    // which keep drawing at the old size, still have a frame to draw into.
+    if (result != 0 && previousdepth != 0)
         switchvideomode(previouswidth, previousheight, previousdepth, previousfullscreen);
-        forcemodeset = false;
-    }
-    return -1;
+    if (wascaptured && modedepth != 0) captureinput(true);
+    forcemodeset = false;
+    return result;
 }

@@ -98,6 +98,9 @@ TEST_F(EventPump, ModeChangeReleasesCaptureAndRestoresIt) {
     ASSERT_EQ(changevideomode(640, 480, 8, 0), 0);
     EXPECT_EQ(keystate[0x1E], 0) << "the switch released every key";
     EXPECT_TRUE(inputcaptured) << "capture is back after the switch";
+    EXPECT_EQ(changevideomode(640, 480, 32, 0), -1) << "no OpenGL on the dummy display";
+    EXPECT_EQ(modewidth, 640);
+    EXPECT_TRUE(inputcaptured) << "and after a failed one that brought the old mode back";
 }
 
 }  // namespace
