@@ -5,6 +5,7 @@
 
 #include "system/colours.h"
 #include "system/frame.h"
+#include "system/glcontext.h"
 #include "system/system.h"
 #include "system/video.h"
 #include "tests/support/logcapture.h"
@@ -147,6 +148,23 @@ TEST_F(VideoFrame, PaletteReachesThePresentedPixels) {
     EXPECT_EQ(red, 200);
     EXPECT_EQ(green, 100);
     EXPECT_EQ(blue, 50);
+}
+
+TEST(GLCapabilities, ExtensionNamesAreWholeWords) {
+    const char* list = "GL_EXT_bgra_extra GL_ARB_texture_compression GL_SGIS_texture_edge_clamp";
+    EXPECT_FALSE(hasextension(list, "GL_EXT_bgra")) << "a longer name is another extension";
+    EXPECT_TRUE(hasextension(list, "GL_ARB_texture_compression"));
+    EXPECT_TRUE(hasextension(list, "GL_SGIS_texture_edge_clamp")) << "the last word";
+    EXPECT_FALSE(hasextension(list, "texture_compression"));
+    EXPECT_FALSE(hasextension(list, ""));
+    readglcapabilities(list);
+    EXPECT_FALSE(glhasbgra);
+    EXPECT_TRUE(glhascompression);
+    EXPECT_TRUE(glhasclamptoedge);
+    readglcapabilities("GL_EXT_bgra GL_EXT_texture_edge_clamp");
+    EXPECT_TRUE(glhasbgra);
+    EXPECT_TRUE(glhasclamptoedge);
+    EXPECT_FALSE(glhascompression);
 }
 
 }  // namespace
