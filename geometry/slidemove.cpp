@@ -1,0 +1,268 @@
+// Gathering the clip lines of a move, the sliding rounds and the sector at the end.
+#include "geometry/slidemove.h"
+
+#include "geometry/cliplines.h"
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
+#include "geometry/spriteshapes.h"
+#include "geometry/squareroot.h"
+#include "geometry/steprules.h"
+#include "world/records.h"
+#include "world/spritelists.h"
+
+int contacthistory[SLIDEROUNDS];
+
+constexpr int32_t REACHMARGIN = 1032;  // beyond the move and the body, what a move looks at
+
+bool raycrossing(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t x1, int32_t y1,
+                 int32_t x2, int32_t y2, int32_t &crossx, int32_t &crossy) {
+    const int32_t d = dx * (y1 - y2) - dy * (x1 - x2);
+    const int32_t t = (y1 - y2) * (x1 - x) - (x1 - x2) * (y1 - y);
+    const int32_t u = dx * (y1 - y) - dy * (x1 - x);
+    if (d > 0) {
+        if (t < 0 || u < 0 || u >= d) return false;
+    } else if (d < 0) {
+        if (t > 0 || u <= d || u > 0) return false;
+    } else {
+        return false;
+    }
+    const int64_t f = (static_cast<int64_t>(t) * (int64_t{1} << 16)) / d;
+    crossx = x + static_cast<int32_t>((f * dx) >> 16);
+    crossy = y + static_cast<int32_t>((f * dy) >> 16);
+    return true;
+}
+
+namespace {
+
+// The move being gathered for.
+struct MoveShape {
+    int32_t x, y, z;  // start
+    int32_t dx, dy;   // whole move
+    ClipBox reach;
+    int32_t reachx, reachy, reachradius;  // centre and half-size of the reach box
+    int32_t bodyradius, headroom, footroom;
+};
+
+int32_t signedlike(int32_t value, int32_t sign) { return sign < 0 ? -value : value; }
+
+void addwalllines(int wall, const MoveShape &move) {
+    const WallRec &w = walls[wall];
+    const WallRec &p = walls[w.nextpoint];
+    const int32_t a = signedlike(move.bodyradius, move.dx);
+    const int32_t b = signedlike(move.bodyradius, move.dy);
+    const int32_t code = HIT_WALL + wall;
+    addclipline(w.x - a, w.y - a, w.x - a, w.y + a, code);
+    addclipline(p.x - a, p.y - a, p.x - a, p.y + a, code);
+    addclipline(w.x + b, w.y - b, w.x - b, w.y - b, code);
+    addclipline(p.x + b, p.y - b, p.x - b, p.y - b, code);
+    const int32_t ox = p.y - w.y <= 0 ? move.bodyradius : -move.bodyradius;
+    const int32_t oy = p.x - w.x < 0 ? -move.bodyradius : move.bodyradius;
+    addclipline(w.x + ox, w.y + oy, p.x + ox, p.y + oy, code);
+}
+
+void gatherwalls(int sector, const MoveShape &move, uint32_t clipmask) {
+    const SectorRec &room = sectors[sector];
+    for (int wall = room.firstwall; wall < room.firstwall + room.wallcount; ++wall) {
+        const WallRec &w = walls[wall];
+        const WallRec &p = walls[w.nextpoint];
+        if (!segmentnearbox(w.x, w.y, p.x, p.y, move.reach)) continue;
+        if (!infrontof(move.x, move.y, w.x, w.y, p.x, p.y)) continue;
+        bool blocks = w.othersector < 0 || (w.flags & clipmask & 0xFFFF) != 0;
+        if (!blocks) {
+            int32_t px = move.x, py = move.y;
+            if (!raycrossing(move.x, move.y, move.dx, move.dy, w.x, w.y, p.x, p.y, px, py)) {
+                px = move.x;
+                py = move.y;
+            }
+            blocks = portalblocksbody(sector, wall, px, py, move.z, move.headroom, move.footroom);
+        }
+        if (blocks)
+            addwalllines(wall, move);
+        else
+            addclipsector(w.othersector);
+    }
+}
+
+// The body's height window overlaps the upright or wall-aligned sprite.
+bool meetsspriteheight(int sprite, const MoveShape &move) {
+    const int32_t bottom = spritebottom(sprite);
+    return move.z < bottom + move.headroom &&
+           move.z > bottom - spriteheight(sprite) - move.footroom;
+}
+
+void gatheruprightsprite(int sprite, const MoveShape &move) {
+    const SpriteRec &body = sprites[sprite];
+    if (body.x < move.reach.left || body.x > move.reach.right) return;
+    if (body.y < move.reach.top || body.y > move.reach.bottom) return;
+    if (!meetsspriteheight(sprite, move)) return;
+    const int32_t radius = move.bodyradius + 4 * body.clipradius;
+    const int32_t a = signedlike(radius, move.dx);
+    const int32_t b = signedlike(radius, move.dy);
+    const int32_t code = HIT_SPRITE + sprite;
+    addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
+    addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
+}
+
+void gatherwallsprite(int sprite, const MoveShape &move) {
+    const SpriteRec &body = sprites[sprite];
+    if (!meetsspriteheight(sprite, move)) return;
+    int32_t x1, y1, x2, y2;
+    wallspritesegment(sprite, x1, y1, x2, y2);
+    if (boxtouchesline(move.reachx, move.reachy, x1, y1, x2, y2, move.reachradius) == 0) return;
+    const int32_t p = (sineat(body.angle + 768) * move.bodyradius) >> 14;
+    const int32_t q = (sineat(body.angle + 256) * move.bodyradius) >> 14;
+    const int32_t x = move.x, y = move.y;
+    const int32_t code = HIT_SPRITE + sprite;
+    if ((y2 - y) * (x1 - x) < (y1 - y) * (x2 - x)) {
+        if (body.flags & SPRITE_ONESIDED) return;
+        addclipline(x2 - p, y2 - q, x1 - q, y1 + p, code);
+    } else {
+        addclipline(x1 + p, y1 + q, x2 + q, y2 - p, code);
+    }
+    if ((y - y1) * (y2 - y1) + (x - x1) * (x2 - x1) < 0)
+        addclipline(x1 - q, y1 + p, x1 + p, y1 + q, code);
+    else if ((y1 - y2) * (y - y2) + (x1 - x2) * (x - x2) < 0)
+        addclipline(x2 + q, y2 - p, x2 - p, y2 - q, code);
+}
+
+// Whether (x, y) sees the edge a -> b from behind it, as seen from the start point.
+bool behindedge(const CornerRec &a, const CornerRec &b, int32_t x, int32_t y) {
+    return (b.y - y) * (a.x - x) < (a.y - y) * (b.x - x);
+}
+
+bool reachtouches(const MoveShape &move, const CornerRec &a, const CornerRec &b) {
+    return boxtouchesline(move.reachx, move.reachy, a.x, a.y, b.x, b.y, move.reachradius) != 0;
+}
+
+void gatherfloorsprite(int sprite, const MoveShape &move) {
+    const SpriteRec &body = sprites[sprite];
+    if (!(body.z - move.footroom < move.z && move.z < body.z + move.headroom)) return;
+    if ((body.flags & SPRITE_ONESIDED) && ((body.z < move.z) == !(body.flags & SPRITE_MIRRORY)))
+        return;
+    CornerRec c[4];
+    floorspritecorners(sprite, c);
+    const int32_t up = (move.bodyradius * sineat(body.angle + 256)) >> 14;
+    const int32_t right = (move.bodyradius * sineat(body.angle - 256)) >> 14;
+    const int32_t x = move.x, y = move.y;
+    const int32_t code = HIT_SPRITE + sprite;
+    if (behindedge(c[0], c[1], x, y)) {
+        if (reachtouches(move, c[1], c[0]))
+            addclipline(c[1].x - right, c[1].y + up, c[0].x + up, c[0].y + right, code);
+    } else if (behindedge(c[2], c[3], x, y) && reachtouches(move, c[3], c[2])) {
+        addclipline(c[3].x + right, c[3].y - up, c[2].x - up, c[2].y - right, code);
+    }
+    if (behindedge(c[1], c[2], x, y)) {
+        if (reachtouches(move, c[2], c[1]))
+            addclipline(c[2].x - up, c[2].y - right, c[1].x - right, c[1].y + up, code);
+    } else if (behindedge(c[3], c[0], x, y) && reachtouches(move, c[0], c[3])) {
+        addclipline(c[0].x + up, c[0].y + right, c[3].x + right, c[3].y - up, code);
+    }
+}
+
+void gathersprites(int sector, const MoveShape &move, uint32_t clipmask) {
+    const uint32_t spritemask = clipmask >> 16;
+    for (int sprite = sectorfirstsprite[sector]; sprite >= 0; sprite = sectornextsprite[sprite]) {
+        if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) continue;
+        switch (spritealignment(sprite)) {
+        case ALIGN_UPRIGHT: gatheruprightsprite(sprite, move); break;
+        case ALIGN_WALL: gatherwallsprite(sprite, move); break;
+        case ALIGN_FLOOR: gatherfloorsprite(sprite, move); break;
+        default: break;
+        }
+    }
+}
+
+// The sector for the end point when none of the gathered sectors holds it: among the sectors
+// holding the point, highest number first, the first whose floor and ceiling enclose z, else
+// the one nearest to z.
+int16_t endsector(int32_t x, int32_t y, int32_t z) {
+    for (int k = 0; k < clipsectorcount; ++k)
+        if (pointinsector(x, y, clipsectors[k]) == 1) return clipsectors[k];
+    int16_t best = -1;
+    int32_t bestdistance = 0;
+    for (int s = sectortotal - 1; s >= 0; --s) {
+        if (pointinsector(x, y, s) != 1) continue;
+        int32_t ceilingz, floorz;
+        sectorheightsat(s, x, y, ceilingz, floorz);
+        if (ceilingz - z < 1 && z - floorz < 1) return static_cast<int16_t>(s);
+        const int32_t distance = ceilingz - z >= 1 ? ceilingz - z : z - floorz;
+        if (best < 0 || distance < bestdistance) {
+            best = static_cast<int16_t>(s);
+            bestdistance = distance;
+        }
+    }
+    return best;
+}
+
+// The sign bit of the velocity's component along a line, as the reversal check compares it.
+bool alongsign(const ClipLineRec &line, int32_t xvel, int32_t yvel) {
+    const int64_t lx = line.x2 - line.x1;
+    const int64_t ly = line.y2 - line.y1;
+    return static_cast<int32_t>((lx * xvel + ly * yvel) >> 6) < 0;
+}
+
+}  // namespace
+
+int32_t slidemove(int32_t &x, int32_t &y, int32_t z, int16_t &sector, int32_t xvel, int32_t yvel,
+                  int32_t bodyradius, int32_t headroom, int32_t footroom, uint32_t clipmask) {
+    if ((xvel == 0 && yvel == 0) || sector < 0 || sector >= sectortotal) return 0;
+    MoveShape move;
+    move.x = x;
+    move.y = y;
+    move.z = z;
+    move.dx = xvel >> 14;
+    move.dy = yvel >> 14;
+    move.bodyradius = bodyradius;
+    move.headroom = headroom;
+    move.footroom = footroom;
+    move.reachx = static_cast<int32_t>((2 * static_cast<int64_t>(x) + move.dx) >> 1);
+    move.reachy = static_cast<int32_t>((2 * static_cast<int64_t>(y) + move.dy) >> 1);
+    move.reachradius =
+        intsqrt(static_cast<uint32_t>(move.dx * move.dx + move.dy * move.dy)) + bodyradius + REACHMARGIN;
+    move.reach = boxaround(move.reachx, move.reachy, move.reachradius);
+
+    startclipping(sector);
+    for (int k = 0; k < clipsectorcount; ++k) {
+        gatherwalls(clipsectors[k], move, clipmask);
+        gathersprites(clipsectors[k], move, clipmask);
+    }
+
+    int32_t goalx = x + move.dx, goaly = y + move.dy;
+    int32_t vx = xvel, vy = yvel;
+    int32_t result = 0;
+    int contacts = 0;
+    for (int rounds = SLIDEROUNDS; rounds > 0 && (vx != 0 || vy != 0); --rounds) {
+        const int32_t roundx = x, roundy = y;
+        int32_t endx = goalx, endy = goaly;
+        const int hit = tracecliplines(x, y, endx, endy);
+        x = endx;
+        y = endy;
+        if (hit < 0) break;
+        const ClipLineRec &line = cliplines[hit];
+        const int32_t lx = line.x2 - line.x1;
+        const int32_t ly = line.y2 - line.y1;
+        const int32_t length = lx * lx + ly * ly;
+        if (length > 0) {
+            const int32_t t = (goalx - endx) * lx + (goaly - endy) * ly;
+            const int64_t i = (wrappingabs(t) >> 11) < length ? (static_cast<int64_t>(t) * (int64_t{1} << 20)) / length : 0;
+            goalx = endx + static_cast<int32_t>((lx * i) >> 20);
+            goaly = endy + static_cast<int32_t>((ly * i) >> 20);
+        }
+        const bool sign = alongsign(line, xvel, yvel);
+        for (int k = 0; k < contacts; ++k) {
+            if (alongsign(cliplines[contacthistory[k]], xvel, yvel) != sign) {
+                x = roundx;
+                y = roundy;
+                locatesector(x, y, sector);
+                return result;
+            }
+        }
+        keepclear(goalx, goaly, line);
+        vx = static_cast<int32_t>(static_cast<uint32_t>(goalx - endx) << 14);
+        vy = static_cast<int32_t>(static_cast<uint32_t>(goaly - endy) << 14);
+        if (contacts == 0) result = line.hitcode;
+        contacthistory[contacts++] = hit;
+    }
+    sector = endsector(x, y, z);
+    return result;
+}
