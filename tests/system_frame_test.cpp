@@ -6,6 +6,7 @@
 #include "system/colours.h"
 #include "system/frame.h"
 #include "system/glcontext.h"
+#include "system/startup.h"
 #include "system/system.h"
 #include "system/video.h"
 #include "tests/support/logcapture.h"
@@ -44,6 +45,14 @@ TEST_F(VideoFrame, PitchAndRowTableFollowTheOutput) {
         unlockframe();
         EXPECT_EQ(framebase, nullptr);
     }
+}
+
+TEST_F(VideoFrame, FirstGameModeClosesTheStartupWindow) {
+    ASSERT_EQ(openstartupwindow("Starting Halvoric..."), 0);
+    ASSERT_EQ(changevideomode(320, 200, 8, 0), 0);
+    EXPECT_FALSE(startupwindowopen);
+    EXPECT_EQ(startupwindow, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(gamewindow), apptitle);
 }
 
 TEST_F(VideoFrame, LockNestsAndShowframeReleasesWithAWarning) {
