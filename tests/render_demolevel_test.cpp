@@ -1,0 +1,92 @@
+// The demo level of the default data set drawn from several places; the frames are saved with
+// the game's own palette for a person to look at.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
+#include "render/classic/pixelbatch.h"
+#include "render/classic/scan.h"
+#include "render/classic/view.h"
+#include "system/frame.h"
+#include "tools/builder/pngwriter.h"
+#include "world/mapfile.h"
+#include "world/palette.h"
+#include "world/records.h"
+#include "world/tables.h"
+#include "world/tiles.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+constexpr int WIDTH = 640, HEIGHT = 480, PITCH = WIDTH + 4;
+constexpr uint8_t UNDRAWN = 255;
+
+TEST(DemoLevelFrames, WallsSurroundTheViewFromSeveralPlaces) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_NE(lookuptables[0], nullptr);
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    MapStart start{};
+    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    ASSERT_GE(start.sector, 0);
+
+    std::vector<uint8_t> frame(PITCH * HEIGHT);
+    framebase = frame.data();
+    framepitch = PITCH;
+    framebytes = PITCH * HEIGHT;
+    setscreensize(WIDTH, HEIGHT);
+    gamemodeset = true;
+    rendermode = 0;
+
+    // The start in four directions, then points further along the start's view.
+    struct Place {
+        int32_t forward;
+        int16_t turn;
+    };
+    const Place places[] = {{0, 0}, {0, 512}, {0, 1024}, {0, 1536}, {1024, 0}, {1536, 256}, {3072, 1792}};
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    std::filesystem::create_directories(directory);
+    int index = 0;
+    for (const Place& place : places) {
+        const int16_t angle = static_cast<int16_t>((start.angle + place.turn) & 2047);
+        const int32_t x = start.x + ((place.forward * sinetable[(start.angle + 512) & 2047]) >> 14);
+        const int32_t y = start.y + ((place.forward * sinetable[start.angle & 2047]) >> 14);
+        int16_t sector = start.sector;
+        locatesector(x, y, sector);
+        if (sector < 0) continue;
+        const int32_t z = floorheightat(sector, x, y) - (40 << 8);
+        std::fill(frame.begin(), frame.end(), UNDRAWN);
+        drawscene(x, y, z, angle, 100, sector);
+        std::vector<uint8_t> visible(WIDTH * HEIGHT);
+        int emptycolumns = 0;
+        for (int c = 0; c < WIDTH; c++) {
+            bool drawn = false;
+            for (int r = 0; r < HEIGHT; r++) drawn |= frame[r * PITCH + c] != UNDRAWN;
+            emptycolumns += drawn ? 0 : 1;
+        }
+        for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
+        writepngpalette(directory + "/demolevel-" + std::to_string(index++) + ".png", WIDTH, HEIGHT,
+                        visible.data(), basepalette);
+        // Closed rooms: every column meets a wall somewhere, unless a sky opens it.
+        EXPECT_LT(emptycolumns, WIDTH / 4) << "place " << index - 1;
+    }
+    EXPECT_GE(index, 4);
+    framebase = nullptr;
+    gamemodeset = false;
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+}  // namespace
+
+#endif
