@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (!writebytesfile("stuff.dat", encodegroupfile(grouped))) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
-                          checkpalettefile(palette, lookup.data(), blend.data()) && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) && checkleveltiles() &&
+                          checkpalettefile(palette, lookup.data(), blend.data()) && checktintedlookups() && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) && checkleveltiles() &&
                           checkvoxelfiles() && checkgameconfig();
     if (!readback) return 1;
     if (messagecount != 0) {

@@ -55,6 +55,26 @@ bool checkpalettefile(const uint8_t* palette, const uint8_t* lookup, const uint8
            same(blendtable, blend, BLENDTABLEBYTES, "the blend table");
 }
 
+bool checktintedlookups() {
+    struct Tint {
+        int palnum, red, green, blue;
+    };
+    constexpr Tint GAMETINTS[] = {{17, 24, 24, 24}, {18, 8, 8, 48}};
+    uint8_t identity[256];
+    for (int c = 0; c < 256; c++) identity[c] = static_cast<uint8_t>(c);
+    for (const Tint& tint : GAMETINTS) {
+        makelookup(tint.palnum, identity, tint.red, tint.green, tint.blue, true);
+        for (int shade = 0; shade < shadecount; shade++)
+            for (int colour = 0; colour < 255; colour++)
+                if (lookuptables[tint.palnum][shade * 256 + colour] == 255) {
+                    std::fprintf(stderr, "makedata: lookup %d turns colour %d at shade %d transparent\n",
+                                 tint.palnum, colour, shade);
+                    return false;
+                }
+    }
+    return true;
+}
+
 bool checkgroupfile(std::span<const char* const> names) {
     if (addgroupfile("stuff.dat") < 0) {
         std::fprintf(stderr, "makedata: stuff.dat is not accepted as a group file\n");
