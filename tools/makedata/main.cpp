@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
     if (!writebytesfile("stuff.dat", encodegroupfile(grouped))) return 1;
 
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
-                          checkpalettefile(palette, lookup.data(), blend.data()) && checktintedlookups() && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) && checkleveltiles() &&
-                          checkvoxelfiles() && checkgameconfig();
+                          checkpalettefile(palette, lookup.data(), blend.data()) &&
+                          checktintedlookups() && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) &&
+                          checkleveltiles() && checkvoxelfiles() && checkgameconfig();
     if (!readback) return 1;
     if (messagecount != 0) {
         std::fprintf(stderr, "makedata: the engine reported a message while loading the data:\n");
