@@ -122,75 +122,115 @@ TEST_F(DemoLevel, HoldsEveryFeatureTheGameGivesAMeaning) {
     EXPECT_GT(sleepers, 0);
 }
 
-// Portals a player can walk through (doors counted open), plus the warp ring. Every area is
-// reached from the start and leads back to it; the only sectors left out are those behind
-// blocking portals and the high ledge, which must exist and be out of reach on foot.
-TEST_F(DemoLevel, EveryAreaCanBeWalkedToAndBack) {
+struct Walk {
+    std::vector<bool> seen;  // sectors reached
+    std::set<int> fired;     // trigger links reached on the way
+};
+
+// Where a player can walk from `first`: through portals he fits through and steps he can
+// climb, through the warp ring, and through doors: doors that he can use, and doors worked by
+// a trigger once he has reached a switch, a switch sprite or a trigger sector for it (or the
+// trigger was `alreadyfired`, which leaves its doors open).
+Walk walkablefrom(int first, const std::set<int>& alreadyfired = {}) {
     const std::set<int> doortags = {6, 7, 8, 9, 13, 16};
-    const auto floorat = [](int s, int32_t x, int32_t y) { return floorheightat(s, x, y); };
     const auto ceilingat = [](int s, int32_t x, int32_t y) {
         return (sectors[s].ceilingflags & PLANE_SKY) ? SKYCEILING : ceilingheightat(s, x, y);
     };
-    std::vector<std::vector<int>> onward(sectortotal);
-    std::vector<bool> auxiliary(sectortotal, true);
-    for (int w = 0; w < walltotal; ++w) {
-        const WallRec& wall = walls[w];
-        if (wall.othersector < 0) continue;
-        const int from = sectorofwall(w);
-        const int to = wall.othersector;
-        const int16_t bothflags = wall.flags | walls[wall.otherwall].flags;
-        if (bothflags & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)) continue;
-        auxiliary[from] = false;
-        const WallRec& next = walls[wall.nextpoint];
-        const int32_t mx = wall.x / 2 + next.x / 2;
-        const int32_t my = wall.y / 2 + next.y / 2;
-        const bool door = doortags.count(sectors[from].primarytag) || doortags.count(sectors[to].primarytag);
-        const int32_t rise = floorat(from, mx, my) - floorat(to, mx, my);
-        const int32_t highfloor = std::min(floorat(from, mx, my), floorat(to, mx, my));
-        const int32_t lowceiling = std::max(ceilingat(from, mx, my), ceilingat(to, mx, my));
-        const bool open = lowceiling == SKYCEILING || highfloor - lowceiling >= HEADROOM;
-        if (door || (rise <= CLIMBLIMIT && open))
-            onward[from].push_back(to);
-    }
-    for (int s : sectorstagged(10)) {
-        for (int t : sectorstagged(10))
-            if (t != s && sectors[t].secondarytag == sectors[s].secondarytag) onward[s].push_back(t);
-    }
-    std::vector<std::vector<int>> backward(sectortotal);
+    const auto isdoor = [&](int s) { return doortags.count(sectors[s].primarytag) != 0; };
+    std::vector<int> owner(walltotal, -1);
     for (int s = 0; s < sectortotal; ++s)
-        for (int t : onward[s]) backward[t].push_back(s);
-    const auto reach = [&](const std::vector<std::vector<int>>& links) {
-        std::vector<bool> seen(sectortotal, false);
-        std::vector<int> queue = {start.sector};
-        seen[start.sector] = true;
+        for (int w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w) owner[w] = s;
+    std::set<int> fired = alreadyfired;
+    std::vector<bool> seen;
+    for (;;) {
+        seen.assign(sectortotal, false);
+        std::vector<int> queue = {first};
+        seen[first] = true;
+        const auto enter = [&](int t) {
+            if (seen[t]) return;
+            if (isdoor(t) && sectors[t].secondarytag != 0 && !fired.count(sectors[t].secondarytag)) return;
+            seen[t] = true;
+            queue.push_back(t);
+        };
         while (!queue.empty()) {
             const int s = queue.back();
             queue.pop_back();
-            for (int t : links[s]) {
-                if (!seen[t]) {
-                    seen[t] = true;
-                    queue.push_back(t);
-                }
+            for (int w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; ++w) {
+                const WallRec& wall = walls[w];
+                if (wall.othersector < 0) continue;
+                const int t = wall.othersector;
+                if ((wall.flags | walls[wall.otherwall].flags) & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)) continue;
+                const WallRec& next = walls[wall.nextpoint];
+                const int32_t mx = wall.x / 2 + next.x / 2;
+                const int32_t my = wall.y / 2 + next.y / 2;
+                const int32_t rise = floorheightat(s, mx, my) - floorheightat(t, mx, my);
+                const int32_t highfloor = std::min(floorheightat(s, mx, my), floorheightat(t, mx, my));
+                const int32_t lowceiling = std::max(ceilingat(s, mx, my), ceilingat(t, mx, my));
+                const bool open = lowceiling == SKYCEILING || highfloor - lowceiling >= HEADROOM;
+                if (isdoor(s) || isdoor(t) || (rise <= CLIMBLIMIT && open)) enter(t);
             }
+            if (sectors[s].primarytag == 10)
+                for (int t = 0; t < sectortotal; ++t)
+                    if (sectors[t].primarytag == 10 && sectors[t].secondarytag == sectors[s].secondarytag) enter(t);
         }
-        return seen;
-    };
+        std::set<int> reachable = alreadyfired;
+        for (int w = 0; w < walltotal; ++w)
+            if (walls[w].primarytag == 2 && seen[owner[w]]) reachable.insert(walls[w].secondarytag);
+        for (int i = 0; i < SPRITELIMIT; ++i)
+            if (sprites[i].status < STATUSLIMIT && sprites[i].primarytag == 4 && seen[sprites[i].sector])
+                reachable.insert(sprites[i].secondarytag);
+        for (int s = 0; s < sectortotal; ++s)
+            if ((sectors[s].primarytag == 1 || sectors[s].primarytag == 2) && seen[s])
+                reachable.insert(sectors[s].secondarytag);
+        if (reachable == fired) break;
+        fired = reachable;
+    }
+    return {seen, fired};
+}
+
+// Sectors behind blocking portals are never walked into; apart from them, every area is
+// reached from the start and leads back to it, except the high ledge, which must exist.
+TEST_F(DemoLevel, EveryAreaCanBeWalkedToAndBack) {
     ASSERT_GE(start.sector, 0);
-    const std::vector<bool> there = reach(onward);
-    const std::vector<bool> back = reach(backward);
+    const Walk there = walkablefrom(start.sector);
     int ledges = 0;
     for (int s = 0; s < sectortotal; ++s) {
-        if (auxiliary[s]) continue;
-        if (there[s] && back[s]) continue;
+        bool sealed = true;
+        for (int w : wallsof(s))
+            if (walls[w].othersector >= 0 &&
+                !((walls[w].flags | walls[walls[w].otherwall].flags) & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)))
+                sealed = false;
+        if (sealed) continue;
+        const bool back = walkablefrom(s, there.fired).seen[start.sector];
+        if (there.seen[s] && back) continue;
         bool ledge = true;
         for (int w : wallsof(s)) {
             const int t = walls[w].othersector;
             if (t >= 0 && sectors[s].floorheight > sectors[t].floorheight - 2 * CLIMBLIMIT) ledge = false;
         }
-        EXPECT_TRUE(ledge) << "sector " << s << (there[s] ? " cannot get back" : " is out of reach");
+        EXPECT_TRUE(ledge && back) << "sector " << s << (there.seen[s] ? " cannot get back" : " is out of reach");
         ledges += ledge;
     }
     EXPECT_GE(ledges, 1) << "no ledge out of a player's reach";
+}
+
+// A dead player comes back in a random untagged, roofed sector wider than 256 both ways;
+// from every such sector he can walk back to the start.
+TEST_F(DemoLevel, NoRespawnSpotIsATrap) {
+    for (int s = 0; s < sectortotal; ++s) {
+        const SectorRec& sector = sectors[s];
+        if (sector.primarytag != 0 || sector.secondarytag != 0 || (sector.floorflags & PLANE_SKY)) continue;
+        if (sector.floorheight - sector.ceilingheight <= 2048) continue;
+        int32_t minx = INT32_MAX, miny = INT32_MAX, maxx = INT32_MIN, maxy = INT32_MIN;
+        for (int w : wallsof(s)) {
+            minx = std::min(minx, walls[w].x);
+            maxx = std::max(maxx, walls[w].x);
+            miny = std::min(miny, walls[w].y);
+            maxy = std::max(maxy, walls[w].y);
+        }
+        if (maxx - minx <= 256 || maxy - miny <= 256) continue;
+        EXPECT_TRUE(walkablefrom(s).seen[start.sector]) << "a player respawned in sector " << s << " is stuck";
+    }
 }
 
 TEST_F(DemoLevel, MovingPartsHaveTheShapesTheirEffectsNeed) {

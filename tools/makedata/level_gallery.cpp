@@ -136,6 +136,7 @@ void buildgallery(MapPlan& plan) {
     plan.sectors[closetdoor].primarytag = sectortag::DOOR;
     plan.sectors[closetdoor].secondarytag = triggerlink::CLOSETONCE;
     const int closet = addbox(plan, 4352, 256, 5376, NORTH - 128, GROUND, -16384, CLOSET);
+    keepoutrespawns(plan, closet, triggerlink::CLOSETONCE);
     plan.sprites.push_back(pickup(closet, 4608, 512, GROUND, HEALTHLARGE));
     plan.sprites.push_back(pickup(closet, 5120, 512, GROUND, AMMOB));
     addniche(plan, 5504, 5760);
@@ -170,7 +171,7 @@ void buildgallery(MapPlan& plan) {
     PointLoop tank = loopthrough({{7168, 512}, {8192, 512}, {8192, NORTH}, {7168, NORTH}},
                                  solidwall(BLUEPLATES));
     setedge(tank, 2, glass);
-    addroom(plan, tank, 2048, CEILING, AQUARIUM);
+    keepoutrespawns(plan, addroom(plan, tank, 2048, CEILING, AQUARIUM), triggerlink::SHOWCASE);
     addinnerbox(plan, room2, 7168, 1536, 8192, 2560, GROUND, CEILING, MIRRORFLOOR);
     plan.sprites.push_back(facesprite(room2, 6912, 2816, GROUND, FERN));
     plan.sprites.push_back(facesprite(room2, 8448, 2816, GROUND, FERN));
@@ -197,6 +198,7 @@ void buildgallery(MapPlan& plan) {
     plan.sectors[cagedoor].primarytag = sectortag::DOOR;
     plan.sectors[cagedoor].secondarytag = triggerlink::CAGEPLATE;
     const int cage = addbox(plan, 9472, 256, 10496, NORTH - 128, GROUND, -16384, CLOSET);
+    keepoutrespawns(plan, cage, triggerlink::CAGEPLATE);
     SpriteRec creature = facesprite(cage, 9984, 512, GROUND, CREATURE, 40);
     creature.status = 10;
     creature.primarytag = 0x23;  // breeds and walks at a middling pace

@@ -1,5 +1,7 @@
 // The machine hall: a platform floating over a lava pit, a carousel, a waterfall, the
 // conveyor alcove of scrolling walls, and a vault opened by a lever on the wall.
+#include <tuple>
+
 #include "tools/makedata/level_parts.h"
 
 namespace {
@@ -61,14 +63,18 @@ void buildmachinehall(MapPlan& plan) {
     plan.sectors[vaultdoor].primarytag = sectortag::DOOR;
     plan.sectors[vaultdoor].secondarytag = triggerlink::VAULTLEVER;
     const int vault = addbox(plan, 7424, 10368, 8448, 11264, GROUND, -16384, VAULT);
+    keepoutrespawns(plan, vault, triggerlink::VAULTLEVER);
     plan.sprites.push_back(pickup(vault, 7680, 10880, GROUND, AMMOG));
     plan.sprites.push_back(pickup(vault, 8192, 10880, GROUND, AMMOM));
     plan.sprites.push_back(pickup(vault, 7936, 11008, GROUND, HEALTHHEART));
 
-    SpriteRec lever = wallsprite(hall, 8960, 10224, -6144, SWITCHLEVER, 0, 48);
-    lever.primarytag = spritetag::SWITCH;
-    lever.secondarytag = triggerlink::VAULTLEVER;
-    plan.sprites.push_back(lever);
+    // A lever outside and one inside, so that nobody is shut in by someone else.
+    for (const auto& [sector, x, y] : {std::tuple{hall, 8960, 10224}, std::tuple{vault, 7936, 11248}}) {
+        SpriteRec lever = wallsprite(sector, x, y, -6144, SWITCHLEVER, 0, 48);
+        lever.primarytag = spritetag::SWITCH;
+        lever.secondarytag = triggerlink::VAULTLEVER;
+        plan.sprites.push_back(lever);
+    }
 
     for (const Point lamp : {Point{4608, 3584}, Point{9728, 3584}, Point{9728, 9984}, Point{4608, 9984}}) {
         plan.sprites.push_back(facesprite(hall, lamp.x, lamp.y, GROUND, LAMP));

@@ -75,6 +75,10 @@ int addinnerbox(MapPlan& plan, int outer, int32_t x1, int32_t y1, int32_t x2, in
     return addbox(plan, x1, y1, x2, y2, floorz, ceilingz, style);
 }
 
+void keepoutrespawns(MapPlan& plan, int sector, int16_t link) {
+    plan.sectors[sector].secondarytag = link;
+}
+
 namespace {
 
 SpriteRec sprite(int sector, int32_t x, int32_t y, int32_t z, int16_t tile, uint8_t scale) {

@@ -126,7 +126,12 @@ constexpr int16_t CLOSETONCE = 4;  // one-shot switch -> the gallery closet
 constexpr int16_t CAGEPLATE = 5;   // pressure plate -> the creature cage
 constexpr int16_t DENTURRETS = 6;  // den entrance -> the turrets
 constexpr int16_t VAULTLEVER = 7;  // lever sprite in the machine hall -> the vault door
+constexpr int16_t SHOWCASE = 8;    // fired by nothing: keeps respawning players out of the aquarium
 }  // namespace triggerlink
+
+// A player respawns only in sectors without tags; rooms he could not leave by himself (shut
+// behind trigger-only doors, or behind glass) carry the link of what opens them.
+void keepoutrespawns(MapPlan& plan, int sector, int16_t link);
 
 // Heights: z grows downward; the eye stands 8192 above the floor.
 constexpr int32_t GROUND = 0;
