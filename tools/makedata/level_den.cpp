@@ -36,7 +36,6 @@ void buildden(MapPlan& plan) {
     }
     SpriteRec creature = facesprite(den, 3328, 15872, GROUND, CREATURE, 40);
     creature.status = 10;
-    creature.primarytag = 0x11;  // wanders at random and never breeds
     plan.sprites.push_back(creature);
 
     for (const Point turret : {Point{256, 12800}, Point{256, 16384}}) {

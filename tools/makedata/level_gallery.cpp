@@ -201,7 +201,6 @@ void buildgallery(MapPlan& plan) {
     keepoutrespawns(plan, cage, triggerlink::CAGEPLATE);
     SpriteRec creature = facesprite(cage, 9984, 512, GROUND, CREATURE, 40);
     creature.status = 10;
-    creature.primarytag = 0x23;  // breeds and walks at a middling pace
     plan.sprites.push_back(creature);
     plan.sprites.push_back(wallsprite(room3, 9984, SOUTH - 16, -12288, SIGN, 0, 48));
 
