@@ -13,6 +13,19 @@
 
 namespace {
 
+// The loaders look names up in the working directory, while the fuzzer's own paths are relative
+// to the directory it started in: the scratch directory is entered only around each run.
+struct InDirectory {
+    explicit InDirectory(const std::string &path) {
+        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
+        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
+    }
+    ~InDirectory() {
+        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
+    }
+    char previous[4096];
+};
+
 // Tile pixels the input claims, to keep the cache this loader asks for within the fuzzer's memory.
 int64_t claimedpixels(const uint8_t *data, size_t size) {
     if (size < ARTHEADERBYTES) return 0;
@@ -34,9 +47,10 @@ int64_t claimedpixels(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = [] {
         std::string path = "/tmp/fuzz-artfile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0 || chdir(path.c_str()) != 0) std::perror(path.c_str());
+        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
         return path;
     }();
+    const InDirectory inside(directory);
     if (claimedpixels(data, size) > (int64_t{64} << 20)) return 0;
     FILE *file = std::fopen("tiles000.art", "wb");
     if (file == nullptr) return 0;

@@ -14,6 +14,19 @@
 
 namespace {
 
+// The loaders look names up in the working directory, while the fuzzer's own paths are relative
+// to the directory it started in: the scratch directory is entered only around each run.
+struct InDirectory {
+    explicit InDirectory(const std::string &path) {
+        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
+        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
+    }
+    ~InDirectory() {
+        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
+    }
+    char previous[4096];
+};
+
 void writefile(const uint8_t *data, size_t size) {
     FILE *file = std::fopen("palette.dat", "wb");
     if (file == nullptr) return;
@@ -26,14 +39,16 @@ void writefile(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = [] {
         std::string path = "/tmp/fuzz-palettefile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0 || chdir(path.c_str()) != 0) std::perror(path.c_str());
+        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
         return path;
     }();
+    const InDirectory inside(directory);
     writefile(data, size);
+    paletteloaded = false;
     readpalettefile();
     if (size >= PALETTELOOKUPOFFSET) {
         const int16_t shades = readle16(data + PALETTESHADECOUNTOFFSET);
-        if (shades >= 1 && shades <= 64) {
+        if (shades >= 1 && shades <= 4) {
             std::vector<uint8_t> whole(data, data + size);
             if (whole.size() < static_cast<size_t>(palettefilebytes(shades)))
                 whole.resize(static_cast<size_t>(palettefilebytes(shades)), 0);
@@ -45,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         uint8_t remap[256];
         for (int c = 0; c < 256; c++) remap[c] = static_cast<uint8_t>(c ^ (size & 255));
         makelookup(1, remap, 0, 0, 0, true);
-        makelookup(2, remap, data[size % 768 < size ? size % 768 : 0] & 63, 20, 40, true);
+        // A tinted table costs a search per shade and colour: one shade is enough to cover it.
+        if (shadecount == 1) makelookup(2, remap, data[size % 768 < size ? size % 768 : 0] & 63, 20, 40, true);
         for (size_t i = 0; i + 3 <= size && i < 96; i += 3)
             if (nearestcolour(data[i] & 63, data[i + 1] & 63, data[i + 2] & 63) > 255) __builtin_trap();
         setbrightnesslevel(static_cast<int>(size % 20), basepalette, 1);

@@ -12,6 +12,19 @@
 
 namespace {
 
+// The loaders look names up in the working directory, while the fuzzer's own paths are relative
+// to the directory it started in: the scratch directory is entered only around each run.
+struct InDirectory {
+    explicit InDirectory(const std::string &path) {
+        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
+        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
+    }
+    ~InDirectory() {
+        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
+    }
+    char previous[4096];
+};
+
 uint32_t walklevel(const uint8_t *level, int32_t length) {
     const VoxelLevelHeader header = readvoxelheader(level);
     uint32_t sum = 0;
@@ -34,11 +47,15 @@ uint32_t walklevel(const uint8_t *level, int32_t length) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = [] {
         std::string path = "/tmp/fuzz-voxelfile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0 || chdir(path.c_str()) != 0) std::perror(path.c_str());
-        loadpics("tiles000.art", 4 << 20);  // no art: a cache for the levels
-        resetvoxels();
+        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
         return path;
     }();
+    const InDirectory inside(directory);
+    static const bool cacheready = [] {
+        resetvoxels();
+        return loadpics("tiles000.art", 4 << 20) == 0;  // no art there: a cache for the levels
+    }();
+    if (!cacheready) return 0;
     if (checkvoxellevel(data, static_cast<int64_t>(size))) walklevel(data, static_cast<int32_t>(size));
     FILE *file = std::fopen("model.dmq", "wb");
     if (file == nullptr) return 0;

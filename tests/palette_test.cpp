@@ -69,6 +69,19 @@ TEST_F(Palette, DamagedFilesAreRefusedAndTheLoadedTablesKept) {
     }
 }
 
+TEST_F(Palette, ANewPaletteDropsLookupsSizedForTheOldOne) {
+    uint8_t identity[256];
+    for (int c = 0; c < 256; c++) identity[c] = static_cast<uint8_t>(c);
+    makelookup(17, identity, 24, 24, 24, true);
+    ASSERT_NE(lookuptables[17], nullptr);
+    ASSERT_TRUE(directory.write("palette.dat", testpalettefile(64)));
+    readpalettefile();
+    EXPECT_EQ(shadecount, 64);
+    EXPECT_EQ(lookuptables[17], nullptr);
+    makelookup(17, identity, 24, 24, 24, true);
+    EXPECT_EQ(lookuptables[17][63 * 256 + 255], nearestcolour(24, 23, 23));  // from (63, 9, 0)
+}
+
 TEST_F(Palette, ExactColoursFindThemselvesOrAnEarlierTwin) {
     for (int i = 0; i < 256; i++) {
         const int found = nearestcolour(basepalette[3 * i], basepalette[3 * i + 1], basepalette[3 * i + 2]);

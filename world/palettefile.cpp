@@ -27,8 +27,8 @@ void readpalettefile() {
         closeresource(handle);
         return;
     }
-    freecolourtable(&lookuptables[0], &lookupfromheap[0]);
-    freecolourtable(&blendtable, &blendfromheap);
+    // Lookups built from an earlier palette are sized for its shade count: all go.
+    freecolourtables();
     std::memcpy(basepalette, header, PALETTEBYTES);
     shadecount = shades;
     const int32_t lookupbytes = 256 * shadecount;

@@ -31,6 +31,8 @@ int main(int argc, char **argv) {
     std::vector<uint8_t> badcolour(file.begin(), file.begin() + PALETTELOOKUPOFFSET + 512);
     badcolour[100] = 64;
     write(argv[1], "bad-colour", badcolour);
+    const std::vector<uint8_t> oneshade = encodepalettefile(palette, 1, lookup.data(), blend.data());
+    write(argv[1], "one-shade", std::vector<uint8_t>(oneshade.begin(), oneshade.begin() + PALETTELOOKUPOFFSET + 256));
     write(argv[1], "header-only", std::vector<uint8_t>(file.begin(), file.begin() + 700));
     return 0;
 }
