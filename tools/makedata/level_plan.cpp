@@ -64,10 +64,14 @@ Colour sectorcolour(const SectorRec& sector) {
     }
     if (sector.floortile == 166) return {150, 150, 170};
     if (sector.floortile >= 16 && sector.floortile < 20) return {170, 60, 20};
-    if (sector.ceilingflags & PLANE_SKY)
-        return sector.ceilingtile == 93 ? Colour{50, 40, 100} : Colour{50, 80, 120};
     // Higher floors are lighter.
-    const int level = std::clamp(70 - sector.floorheight / 512, 30, 130);
+    const int lift = std::clamp(-sector.floorheight / 512, -20, 60);
+    if (sector.ceilingflags & PLANE_SKY) {
+        const int blue = sector.ceilingtile == 93 ? 100 : 120;
+        return {static_cast<uint8_t>(50 + lift), static_cast<uint8_t>((blue == 100 ? 40 : 80) + lift),
+                static_cast<uint8_t>(blue + lift)};
+    }
+    const int level = std::clamp(70 + lift, 30, 130);
     return {static_cast<uint8_t>(level), static_cast<uint8_t>(level),
             static_cast<uint8_t>(level + 8)};
 }
