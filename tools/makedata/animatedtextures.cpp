@@ -1,6 +1,8 @@
 // Animated textures: consecutive tiles whose first carries the animation in its attribute word.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "tools/makedata/palettedesign.h"
 #include "tools/makedata/texturepatterns.h"
@@ -25,15 +27,20 @@ Canvas lava(int frame) {
     return canvas;
 }
 
-// Flowing water: streaks that move down one quarter of the tile per frame.
+// Flowing water: wavy crests over drifting noise, scrolled down a quarter of the tile per frame
+// so that the four frames loop without a jump.
 Canvas water(int frame) {
     Canvas canvas(64, 64, 0);
     for (int x = 0; x < 64; x++)
         for (int y = 0; y < 64; y++) {
-            const int yy = (y + 64 - frame * 16) % 64;
-            const int streak = tilednoise(x * 4 % 64, yy, 16, 64, 64, 20);
-            const int ripple = fractalnoise(x, yy, 16, 64, 64, 21);
-            canvas.set(x, y, rampcolour(RAMP_BLUE, 10 + (streak + ripple - 256) / 14 + (streak > 190 ? 8 : 0)));
+            const int flowing = (y + 64 - frame * 16) % 64;
+            const int drift = fractalnoise(x, flowing, 16, 64, 64, 21) - 128;
+            const double phase = (flowing * 3 + drift / 6.0 + 4.0 * std::sin(x * std::numbers::pi / 16.0)) *
+                                 std::numbers::pi / 32.0;
+            const double crest = std::sin(phase);
+            int level = 11 + static_cast<int>(std::lround(crest * 4.0)) + drift / 24;
+            if (crest > 0.92) level += 8;
+            canvas.set(x, y, rampcolour(RAMP_BLUE, level));
         }
     return canvas;
 }
