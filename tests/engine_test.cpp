@@ -2,6 +2,7 @@
 // a shut-down that gives back everything the loaders took.
 #include "world/engine.h"
 
+#include "render/classic/camera.h"
 #include "tests/support/artwriter.h"
 #include "tests/support/colourfiles.h"
 #include "world/palette.h"
@@ -48,6 +49,8 @@ TEST(Engine, StartsWithoutTablesAndShutsDownEverythingTheLoadersTook) {
     EXPECT_EQ(sqrtroottable[0], 724);
     EXPECT_EQ(tilevoxel[0], -1);
     EXPECT_EQ(voxellocks[511][4], VOXELLOCK);
+    EXPECT_EQ(shadedistance, 512);
+    EXPECT_EQ(skyshadedistance, 512);
 
     ASSERT_EQ(loadpics("tiles000.art", 1048576), 0);
     fetchtile(0);

@@ -1,6 +1,7 @@
 // Palette loading, the nearest-colour search, extra lookup tables and brightness.
 #include "world/palette.h"
 
+#include "render/classic/pixelbatch.h"
 #include "tests/support/colourfiles.h"
 #include "world/byteformat.h"
 #include "world/tables.h"
@@ -43,6 +44,7 @@ TEST_F(Palette, ReadsEveryPartOfTheFile) {
     const std::vector<uint8_t> lookup = testlookup(TESTSHADECOUNT);
     EXPECT_EQ(0, std::memcmp(lookuptables[0], lookup.data(), lookup.size()));
     EXPECT_EQ(blendtable[200 * 256 + 100], 150);
+    EXPECT_EQ(pixelbatch.blendtable, blendtable);
 }
 
 TEST_F(Palette, DamagedFilesAreRefusedAndTheLoadedTablesKept) {

@@ -2,6 +2,7 @@
 // tile copies, size bits and animation offsets.
 #include "world/tiles.h"
 
+#include "render/classic/tileuse.h"
 #include "resources/cache.h"
 #include "tests/support/artwriter.h"
 #include "tests/support/colourfiles.h"
@@ -35,7 +36,9 @@ protected:
 TEST_F(Tiles, ScanStopsAtTheFirstMissingArtFile) {
     ASSERT_TRUE(directory.write("tiles000.art", artfileimage(0, {patterntile(4, 3, 1), patterntile(2, 2, 2)})));
     ASSERT_TRUE(directory.write("tiles002.art", artfileimage(10, {patterntile(5, 5, 3)})));
+    tilesdrawn[1] = 0xFF;
     ASSERT_EQ(loadpics("tiles000.art", 1048576), 0);
+    EXPECT_EQ(tilesdrawn[1], 0);
     EXPECT_EQ(tilewidth[0], 4);
     EXPECT_EQ(tileheight[0], 3);
     EXPECT_EQ(tilewidth[1], 2);

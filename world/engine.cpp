@@ -1,6 +1,8 @@
 // Engine start-up and shut-down in their fixed order.
 #include "world/engine.h"
 
+#include "render/classic/camera.h"
+#include "render/classic/cpuvariants.h"
 #include "system/modelist.h"
 #include "system/system.h"
 #include "system/timer.h"
@@ -34,8 +36,11 @@ void checkp6setting() {
 void engineinit() {
     if (startsystem() != 0) std::exit(1);
     checkp6setting();
+    if (optimisedroutines) selectcpuvariants();
     readtablesfile();
     tickcount = 0;
+    shadedistance = 512;
+    skyshadedistance = 512;
     resetvoxels();
     paletteloaded = false;
     freecolourtables();

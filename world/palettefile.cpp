@@ -1,6 +1,7 @@
 // Loading "palette.dat" once per run.
 #include "world/palette.h"
 
+#include "render/classic/pixelbatch.h"
 #include "resources/groupfiles.h"
 #include "system/startup.h"
 #include "world/byteformat.h"
@@ -40,6 +41,7 @@ void readpalettefile() {
     const int32_t blendread = std::max(readresource(handle, blendtable, BLENDTABLEBYTES), 0);
     std::memset(blendtable + blendread, 0, static_cast<size_t>(BLENDTABLEBYTES - blendread));
     closeresource(handle);
+    settranslucencytable(blendtable);
     buildcolourgrid();
     paletteloaded = true;
 }

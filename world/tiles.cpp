@@ -1,6 +1,7 @@
 // Indexing the art files, loading tile pixels into the cache, created tiles and tile copies.
 #include "world/tiles.h"
 
+#include "render/classic/tileuse.h"
 #include "resources/cache.h"
 #include "resources/groupfiles.h"
 #include "world/artformat.h"
@@ -113,6 +114,7 @@ int loadpics(const char* pattern, int32_t mincachesize) {
             return -1;
         }
     }
+    std::memset(tilesdrawn, 0, sizeof tilesdrawn);
     // The cache's size is an int32; tiles beyond that simply compete for the space.
     int64_t size = std::clamp<int64_t>(std::max<int64_t>(total, mincachesize), 16, INT32_MAX & ~15);
     dropcacheblock();
