@@ -22,11 +22,8 @@ struct SceneFixture : ::testing::Test {
     RenderHarness harness{WIDTH, HEIGHT, WIDTH + 4};
     MapStart start{};
 
-    void SetUp() override {
-        harness.setbricktile(1, 64, 64, 2);
-        harness.setbricktile(2, 64, 64, 10);
-        harness.setbricktile(3, 64, 64, 16);
-    }
+    // Only the fixtures' wall tile has pixels, so the frames show the walls alone.
+    void SetUp() override { harness.setbricktile(1, 64, 64, 2); }
     void load(const BuiltMap& map) { ASSERT_EQ(loadfixture(map, start), 0); }
     void draw(int32_t x, int32_t y, int16_t angle, int16_t sector) {
         std::fill(harness.frame.begin(), harness.frame.end(), UNDRAWN);

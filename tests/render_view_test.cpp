@@ -11,6 +11,7 @@
 #include "render/classic/view.h"
 #include "resources/cache.h"
 #include "system/frame.h"
+#include "system/system.h"
 #include "system/timer.h"
 #include "system/video.h"
 #include "tests/support/renderharness.h"
@@ -66,6 +67,24 @@ TEST(Projection, TablesFollowTheView) {
     EXPECT_FALSE(projectionstale());
     setviewaspect(65536 * 2, viewaspect);
     EXPECT_TRUE(projectionstale());
+}
+
+TEST(GraphicsMode, SetsUpTheScreenForTheMatchedModeAndKeepsItOnFailure) {
+    startsystem();
+    forcemodeset = true;
+    ASSERT_EQ(setgraphicsmode(0, 643, 480, 8), 0);  // a windowed size is rounded down to 640
+    EXPECT_TRUE(gamemodeset);
+    EXPECT_EQ(screenwidth, 640);
+    EXPECT_EQ(screenheight, 480);
+    EXPECT_EQ(viewaspect, 78643);
+    EXPECT_EQ(rowoffsets[3], 3 * framepitch);
+    EXPECT_EQ(rowoffsets[480], 480 * framepitch);
+    EXPECT_EQ(setgraphicsmode(0, 640, 480, 8), 0);  // the current mode: nothing to do
+    EXPECT_EQ(setgraphicsmode(0, 800, 600, 32), -1);  // no OpenGL on the dummy display
+    EXPECT_EQ(screenwidth, 640);
+    EXPECT_TRUE(gamemodeset);
+    stopsystem();
+    gamemodeset = false;
 }
 
 TEST(RenderMode, ClampedInEightBitModesAndOpenGLOtherwise) {

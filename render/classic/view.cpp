@@ -103,7 +103,11 @@ int setgraphicsmode(uint8_t fullscreen, int32_t width, int32_t height, int32_t d
     } else if (depth == 8 && previousdepth > 8) {
         rendermode = 0;
     }
-    if (setscreensize(width, height) < 0) return -1;
+    // The system layer settles the new frame's pitch at its first lock.
+    lockframe();
+    const int sized = setscreensize(width, height);
+    unlockframe();
+    if (sized < 0) return -1;
     clearscreen(0);
     setbrightnesslevel(brightnesslevel, basepalette, 0);
     gamemodeset = true;

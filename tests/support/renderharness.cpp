@@ -65,6 +65,12 @@ RenderHarness::RenderHarness(int w, int h, int p) : width(w), height(h), pitch(p
     settranslucencytable(blendtable);
     setflatspanshade(lookuptables[0]);
 
+    // Only the tiles a test sets exist, whatever earlier tests loaded.
+    std::memset(tilewidth, 0, sizeof tilewidth);
+    std::memset(tileheight, 0, sizeof tileheight);
+    std::memset(tileattrib, 0, sizeof tileattrib);
+    std::memset(tilepixels, 0, sizeof tilepixels);
+
     framebase = frame.data();
     framepitch = pitch;
     framebytes = pitch * h;

@@ -13,8 +13,9 @@ std::vector<uint8_t> harnesspalette();
 
 class RenderHarness {
 public:
-    // Loads the math tables, the harness palette, shade and blend tables, and points the
-    // system layer's frame at a cleared buffer of width x height with `pitch` bytes per row.
+    // Loads the math tables, the harness palette, shade and blend tables, forgets every tile,
+    // and points the system layer's frame at a cleared buffer of width x height with `pitch`
+    // bytes per row.
     RenderHarness(int width, int height, int pitch);
     ~RenderHarness();
     RenderHarness(const RenderHarness&) = delete;
