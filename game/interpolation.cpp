@@ -6,6 +6,7 @@
 SpritePositionRec spriteprevious[SPRITELIMIT];
 InterpolationRec interpolations[INTERPOLATIONLIMIT];
 int32_t interpolationcount = 0;
+int32_t interpolationfixedcount = 0;
 
 namespace {
 
@@ -16,9 +17,23 @@ static_assert(sizeof REFRESHMASKS / sizeof REFRESHMASKS[0] == 13);
 }  // namespace
 
 int registerinterpolation(int32_t *value) {
-    if (interpolationcount < 0 || interpolationcount >= INTERPOLATIONLIMIT) return -1;
+    if (interpolationcount < 0 || interpolationcount > INTERPOLATIONLIMIT) return -1;
+    for (int32_t i = 0; i < interpolationcount; ++i)
+        if (interpolations[i].value == value) return i;
+    if (interpolationcount == INTERPOLATIONLIMIT) return -1;
     interpolations[interpolationcount] = {value, *value, *value};
     return interpolationcount++;
+}
+
+void fixinterpolations() { interpolationfixedcount = interpolationcount; }
+
+void removeinterpolation(int32_t *value) {
+    const int32_t fixed = interpolationfixedcount < 0 ? 0 : interpolationfixedcount;
+    for (int32_t i = interpolationcount - 1; i >= fixed; --i) {
+        if (interpolations[i].value != value) continue;
+        interpolations[i] = interpolations[--interpolationcount];
+        return;
+    }
 }
 
 void rememberinterpolations() {

@@ -23,9 +23,18 @@ struct InterpolationRec {
 
 extern InterpolationRec interpolations[INTERPOLATIONLIMIT];
 extern int32_t interpolationcount;  // registered entries: 0 .. interpolationcount - 1
+extern int32_t interpolationfixedcount;  // entries 0 .. this - 1 belong to the level and stay
 
-// Registers a value with its current value as the previous one; -1 when the registry is full.
+// Registers a value with its current value as the previous one and returns its entry; a value
+// already registered keeps its entry. -1 when the registry is full.
 int registerinterpolation(int32_t *value);
+
+// Ends the level's fixed part of the registry: entries registered from now on can be removed.
+void fixinterpolations();
+
+// Removes the value from the part of the registry added after the level's fixed part; the
+// last entry takes its place. Values of the fixed part stay.
+void removeinterpolation(int32_t *value);
 
 // Remembers every registered value as its previous value; once per world tick.
 void rememberinterpolations();

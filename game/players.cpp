@@ -90,6 +90,7 @@ void resetplayersforlevel() {
     }
     movequeueplay = 0;
     interpolationcount = 0;
+    interpolationfixedcount = 0;
     lastsentmove = {};
     for (int p = 0; p < MAXPLAYERS; ++p) {
         playermove[p] = {};
