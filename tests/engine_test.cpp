@@ -3,6 +3,7 @@
 #include "world/engine.h"
 
 #include "render/classic/camera.h"
+#include "render/classic/projection.h"
 #include "tests/support/artwriter.h"
 #include "tests/support/colourfiles.h"
 #include "world/palette.h"
@@ -57,7 +58,9 @@ TEST(Engine, StartsWithoutTablesAndShutsDownEverythingTheLoadersTook) {
     uint8_t identity[256];
     for (int c = 0; c < 256; c++) identity[c] = static_cast<uint8_t>(c);
     makelookup(17, identity, 24, 24, 24, true);
+    allocateprojection(200);
     engineshutdown();
+    EXPECT_EQ(rowslope, nullptr);
     EXPECT_EQ(tilecachememory, nullptr);
     EXPECT_EQ(tilepixels[0], nullptr);
     EXPECT_EQ(artfilehandle, -1);

@@ -3,6 +3,7 @@
 
 #include "render/classic/camera.h"
 #include "render/classic/cpuvariants.h"
+#include "render/classic/projection.h"
 #include "system/modelist.h"
 #include "system/system.h"
 #include "system/timer.h"
@@ -54,6 +55,7 @@ void engineshutdown() {
     stopsystem();
     closeartfile();
     freecolourtables();
+    releaseprojection();
     std::free(tilecachememory);
     tilecachememory = nullptr;
     std::memset(tilepixels, 0, sizeof tilepixels);
