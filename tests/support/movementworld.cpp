@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "world/records.h"
 #include "world/tables.h"
 
@@ -55,4 +58,20 @@ int findwall(int sector, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (walls[w].x == x2 && walls[w].y == y2 && p.x == x1 && p.y == y1) return w;
     }
     return -1;
+}
+
+std::string writeplanfile(const MapPlan& plan, const char* name) {
+    BuiltMap map;
+    std::string error;
+    if (buildmap(plan, map, error) < 0) {
+        std::fprintf(stderr, "movement test map refused: %s\n", error.c_str());
+        std::abort();
+    }
+    const std::string directory =
+        std::string(TORVEX_TEST_OUTPUT_DIR) + "/movement-" + std::to_string(getpid());
+    mkdir(TORVEX_TEST_OUTPUT_DIR, 0755);
+    mkdir(directory.c_str(), 0755);
+    const std::string path = directory + "/" + name;
+    if (writemapfile(path.c_str(), map.start, map.sectors, map.walls, map.sprites) != 0) std::abort();
+    return path;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tests/support/fixturemaps.h"
 
@@ -17,3 +18,7 @@ MapPlan steprooms(int32_t rise, int32_t ceilingz, bool skyceiling);
 
 // A sector's wall along the edge between (x1, y1) and (x2, y2), either way round, or -1.
 int findwall(int sector, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// Writes the built plan as a map file in a fresh directory under the test output and returns
+// its path, for loading the way the game does.
+std::string writeplanfile(const MapPlan& plan, const char* name);

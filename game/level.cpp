@@ -1,0 +1,66 @@
+// The level start, its steps in their fixed order.
+#include "game/level.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/chatline.h"
+#include "game/effects.h"
+#include "game/input.h"
+#include "game/interpolation.h"
+#include "game/loop.h"
+#include "game/messages.h"
+#include "game/players.h"
+#include "geometry/random.h"
+#include "world/mapfile.h"
+#include "world/records.h"
+
+constexpr uint32_t LEVELRANDOMSEED = 17;
+constexpr int MAPSEARCHMODE = 0;  // a loose file first, then the group files
+
+int setuplevel(const char *name) {
+    MapStart start{};
+    if (loadmapfile(name, MAPSEARCHMODE, start) != 0) return -1;
+
+    // 1: the game state a new level starts from, and the map's start for player 0.
+    messagelength = 0;
+    typedlength = 0;
+    typedtext[0] = 0;
+    randomseed = LEVELRANDOMSEED;
+    typingmessage = false;
+    localweapon = 0;
+    secondweapon = 0;
+    players[0].x = start.x;
+    players[0].y = start.y;
+    players[0].z = start.z;
+    players[0].angle = start.angle;
+    players[0].sector = start.sector;
+
+    // 2: every player slot, the moves and the queues.
+    resetplayersforlevel();
+
+    // 3-5: the effect lists from the tags, the mirrors, and the sprites set up for play.
+    setupeffects();
+
+    // 6: nothing has moved yet.
+    for (int sprite = 0; sprite < SPRITELIMIT; ++sprite)
+        spriteprevious[sprite] = {sprites[sprite].x, sprites[sprite].y, sprites[sprite].z};
+
+    // 7: what the first player can reach is shown on the map from the start.
+    const int first = firstplayer >= 0 && firstplayer < MAXPLAYERS ? firstplayer : 0;
+    if (players[first].sector >= 0) revealmap(players[first].sector);
+
+    // 8: the clocks, and the end of the level's own interpolated values.
+    gameclock = 0;
+    inputclock = 0;
+    lastsampletick = 0;
+    interpolationfixedcount = interpolationcount;
+    return 0;
+}
+
+void loadlevel(const char *name) {
+    if (setuplevel(name) == 0) return;
+    shutdowngame();
+    std::fputs("Board not found\n", stdout);
+    std::exit(0);
+}
