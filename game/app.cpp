@@ -7,6 +7,7 @@
 
 #include "console/osd.h"
 #include "game/commandline.h"
+#include "game/level.h"
 #include "game/loop.h"
 #include "game/netscript.h"
 #include "game/players.h"
@@ -154,7 +155,12 @@ int app_main(int count, char** arguments) {
     }
     makegamelookups();
 
+    loadlevel(mapname);
     recordedcount = 0;
+    int16_t order[MAXPLAYERS];
+    const int listed = playerorder(order);
+    for (int k = 0; k < listed; k++) spawnplayer(order[k]);
+
     inputclock = 0;
     tickcount = 0;
     lastsampletick = 0;

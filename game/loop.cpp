@@ -2,11 +2,14 @@
 #include "game/loop.h"
 
 #include "console/osd.h"
+#include "game/input.h"
 #include "game/interpolation.h"
 #include "game/moves.h"
+#include "game/player.h"
 #include "game/players.h"
 #include "game/recording.h"
 #include "resources/groupfiles.h"
+#include "sound/config.h"
 #include "system/events.h"
 #include "system/input.h"
 #include "system/timer.h"
@@ -24,7 +27,13 @@ void gameservice() {
     if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount) return;
     // One move per call: a sampler that fell behind catches up one call at a time.
     inputclock += TICKSPERMOVE;
+    readlocalinput();
     playermove[localplayer] = localmove;
+    if (netgameflag == 0 && playercount > 1 && localplayer >= 0 && localplayer < MAXPLAYERS) {
+        readsecondlocalinput();
+        const int16_t second = nextplayer[localplayer] >= 0 ? nextplayer[localplayer] : firstplayer;
+        if (second >= 0 && second < MAXPLAYERS) playermove[second] = secondlocalmove;
+    }
     queueplayermoves();
     lastsampletick = tickcount;
 }
@@ -38,6 +47,9 @@ void runtick() {
     rememberinterpolations();
     recordtickmoves();
     gameclock += TICKSPERMOVE;
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    for (int k = 0; k < count; ++k) processplayer(order[k]);
 }
 
 int32_t interpolationfraction(int32_t now, int32_t lastsample) {
@@ -66,5 +78,7 @@ int runmainloop() {
         }
         OSD_RunPending();
         while (movequeueplay != movequeuefill[0]) runtick();
+        // Sampling goes on even while nothing draws the frames that would call it.
+        gameservice();
     }
 }

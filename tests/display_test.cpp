@@ -42,6 +42,11 @@ TEST_F(XDisplay, GameStartsLogsAndQuitsCleanly) {
     std::string halvoric = std::string(TORVEX_TEST_OUTPUT_DIR) + "/../halvoric";
     ASSERT_EQ(access(halvoric.c_str(), X_OK), 0) << "build the halvoric target first: " << halvoric;
     std::string directory = makescratchdirectory("halvoric-run");
+#ifdef TORVEX_DATA_DIR
+    // Without its map the game ends at once ("Board not found"); give it the default data.
+    for (const char* name : {"vozuzaro.map", "tiles000.art", "palette.dat", "tables.dat"})
+        symlink((std::string(TORVEX_DATA_DIR) + "/" + name).c_str(), (directory + "/" + name).c_str());
+#endif
     pid_t game = spawnprocess({halvoric}, displayenvironment(), directory, directory + "/output.txt");
     ASSERT_GT(game, 0);
     sleep(2);
