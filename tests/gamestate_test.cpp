@@ -129,9 +129,12 @@ TEST(Interpolation, DrawingSeesInBetweenValuesAndGetsTheTrueOnesBack) {
     EXPECT_EQ(height, 2000);
     restoreinterpolations();
 
+    // A registered value keeps its entry; a new one needs a free entry.
     interpolationcount = INTERPOLATIONLIMIT - 1;
-    EXPECT_EQ(registerinterpolation(&height), INTERPOLATIONLIMIT - 1);
-    EXPECT_EQ(registerinterpolation(&height), -1);
+    EXPECT_EQ(registerinterpolation(&height), 0);
+    int32_t spare = 0, another = 0;
+    EXPECT_EQ(registerinterpolation(&spare), INTERPOLATIONLIMIT - 1);
+    EXPECT_EQ(registerinterpolation(&another), -1);
     interpolationcount = 0;
 }
 
