@@ -48,6 +48,7 @@ void engineinit() {
     std::memset(tilepixels, 0, sizeof tilepixels);
     clearmapseen();
     modecount = 0;
+    modelistvalid = false;
     readpalettefile();
 }
 
