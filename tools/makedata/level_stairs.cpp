@@ -1,4 +1,4 @@
-// The stair hall with its high ledge, the stairs up to the roof terrace under the
+// The stair hall with its sloped ceiling and high ledge, the stairs up to the roof terrace under the
 // eight-panel sky, and the sloped ramp from the terrace down to the den.
 #include "tools/makedata/level_parts.h"
 
@@ -12,6 +12,7 @@ constexpr RoomStyle PAD = {leveltile::CAVEROCK, leveltile::CONSOLE, leveltile::S
 constexpr RoomStyle RAMP = {leveltile::SANDSTONE, leveltile::SLABS, leveltile::BEAMS, 6};
 
 constexpr int32_t STAIRHALLCEILING = -40960;
+constexpr int16_t STAIRHALLCEILINGSLOPE = 1024;  // 4 z per unit: 10240 lower at the stairs
 constexpr int32_t LEDGEFLOOR = -24576;  // 1536 above the hall: no jump reaches it
 constexpr int STEPS = 7;
 constexpr int32_t STEPRISE = 2048;
@@ -28,7 +29,9 @@ void opentosky(SectorPlan& sector) {
 
 void buildstairsandterrace(MapPlan& plan) {
     using namespace leveltile;
+    // The hall's ceiling slopes down from its north wall (its first wall) toward the stairs.
     const int hall = addbox(plan, 0, 4352, 3072, 6912, GROUND, STAIRHALLCEILING, STAIRHALL);
+    plan.sectors[hall].ceiling.slope = STAIRHALLCEILINGSLOPE;
     addhole(plan, hall, loopthrough({{512, 5120}, {512, 5632}, {1024, 5632}, {1024, 5120}},
                                     solidwall(PILLAR)));
     const int ledge = addbox(plan, 3072, 4352, 4096, 6912, LEDGEFLOOR, STAIRHALLCEILING, LEDGE);
