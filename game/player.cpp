@@ -1,11 +1,11 @@
 // The player's tick in its fixed order, and health changes.
 #include "game/player.h"
-#include "game/usesector.h"
 
 #include "game/effects.h"
 #include "game/loop.h"
 #include "game/moves.h"
 #include "game/players.h"
+#include "game/usesector.h"
 #include "geometry/cliplines.h"
 #include "geometry/pushclear.h"
 #include "geometry/slidemove.h"
