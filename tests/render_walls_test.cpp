@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "render/classic/camera.h"
+#include "geometry/fixedpoint.h"
+#include "world/palette.h"
+#include "world/tiles.h"
 #include "render/classic/projection.h"
 #include "render/classic/scan.h"
 #include "render/classic/scene.h"
@@ -186,6 +190,52 @@ TEST_F(WallFixture, SlopedFloorEdgeIsStraightBetweenTheHeightsAtTheWallsEnds) {
     EXPECT_GT(rows[leftcol[scan]] - rows[rightcol[scan]], 10);  // the floor rises toward y 2048
     for (int32_t c = leftcol[scan] + 1; c < rightcol[scan]; c++) {
         EXPECT_LE(std::abs(rows[c + 1] - 2 * rows[c] + rows[c - 1]), 1) << c;
+    }
+}
+
+TEST_F(WallFixture, GroupsOfFourColumnsDrawWhatSingleColumnsWould) {
+    harness.settile(6, 48, 64, [](int x, int y) -> uint8_t { return static_cast<uint8_t>((x * 5 + y) % 250); });
+    std::mt19937 random(7);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    draw();  // sets the scene's camera values and frameorigin
+    int16_t tops[VIEWCOLUMNLIMIT], bottoms[VIEWCOLUMNLIMIT];
+    for (int trial = 0; trial < 20; trial++) {
+        std::fill(harness.frame.begin(), harness.frame.end(), 0);
+        std::vector<uint8_t> expected = harness.frame;
+        const int x0 = between(0, 20), x1 = between(200, WIDTH - 1);
+        const int32_t scale0 = between(2000, 60000), scale1 = between(2000, 60000);
+        for (int x = x0; x <= x1; x++) {
+            columnscale[x] = scale0 + static_cast<int32_t>(int64_t{scale1 - scale0} * (x - x0) / (x1 - x0));
+            columntexel[x] = between(-100, 300);
+            tops[x] = static_cast<int16_t>(between(-10, 120));
+            bottoms[x] = static_cast<int16_t>(between(60, 210));
+            opentop[x] = static_cast<int16_t>(between(0, 40));
+            openbottom[x] = static_cast<int16_t>(between(150, HEIGHT));
+        }
+        surfacetile = 6;
+        surfaceshift = 26;
+        surfaceyscale = between(1, 4096);
+        surfacezoffset = static_cast<int32_t>(random());
+        surfacepanx = between(0, 255);
+        surfaceshade = between(-4, 20);
+        surfacevisibility = between(0, 4096);
+        surfacepalette = 0;
+        // Plain loop over single columns, from the drawing rules of one column.
+        for (int x = x0; x <= x1; x++) {
+            const int y1 = std::max(tops[x], opentop[x]), y2 = std::min(bottoms[x], openbottom[x]);
+            int level = (mulscale16(columnscale[x], surfacevisibility) >> 8) + surfaceshade;
+            level = std::clamp(level, 0, shadecount - 1);
+            const uint8_t* shade = lookuptables[0] + level * 256;
+            const int c = ((columntexel[x] + surfacepanx) % 48 + 48) % 48;
+            const uint32_t v = static_cast<uint32_t>(columnscale[x]) * static_cast<uint32_t>(surfaceyscale);
+            uint32_t position = static_cast<uint32_t>(y1 - horizon + 1) * v + static_cast<uint32_t>(surfacezoffset);
+            for (int y = y1; y < y2; y++) {
+                expected[y * harness.pitch + x] = shade[tilepixels[6][c * 64 + (position >> 26)]];
+                position += v;
+            }
+        }
+        drawwallcolumns(x0, x1, tops, bottoms, columnscale, columntexel);
+        ASSERT_EQ(harness.frame, expected) << "trial " << trial;
     }
 }
 
