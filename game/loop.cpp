@@ -3,6 +3,8 @@
 
 #include "console/osd.h"
 #include "game/input.h"
+#include "game/animations.h"
+#include "game/effects.h"
 #include "game/interpolation.h"
 #include "game/moves.h"
 #include "game/player.h"
@@ -50,6 +52,8 @@ void runtick() {
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; ++k) processplayer(order[k]);
+    runanimations();
+    runsectoreffects();
 }
 
 int32_t interpolationfraction(int32_t now, int32_t lastsample) {

@@ -2,6 +2,7 @@
 // twice, swinging doors and players, trains at their stops, the warp light, warps and triggers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,7 +45,11 @@ BuiltMap build(const MapPlan &plan) {
 
 class Effects : public ::testing::Test {
 protected:
+    // The sine table is the world's; other suites find it as they left it.
+    static inline int16_t savedsines[SINEENTRIES];
+    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
     static void SetUpTestSuite() {
+        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
         const double pi = std::acos(-1.0);
         for (int i = 0; i < SINEENTRIES; i++)
             sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));

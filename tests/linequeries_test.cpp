@@ -1,6 +1,7 @@
 // Line queries on fixture maps: the shot trace, the nearby-tag search and line of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/heights.h"
@@ -19,7 +20,11 @@ constexpr int16_t PROPTILE = 76;  // the fixtures' sprite tile, given a 32 × 32
 
 class LineQueries : public ::testing::Test {
 protected:
+    // The sine table is the world's; other suites find it as they left it.
+    static inline int16_t savedsines[SINEENTRIES];
+    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
     static void SetUpTestSuite() {
+        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
         const double pi = std::acos(-1.0);
         for (int i = 0; i < SINEENTRIES; i++)
             sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
