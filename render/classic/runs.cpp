@@ -3,6 +3,7 @@
 
 #include "geometry/heights.h"
 #include "render/classic/camera.h"
+#include "render/classic/runplanes.h"
 #include "render/classic/scan.h"
 #include "render/classic/scene.h"
 #include "render/classic/walls.h"
@@ -127,10 +128,12 @@ void drawportal(int32_t z, int32_t sector, const WallRec& wall, bool& columnsrea
 void drawrun(int32_t run) {
     const int32_t first = runfirst[run];
     const int32_t sector = scansector[first];
+    int edgestatus = ~0;
     for (int32_t z = first; z >= 0; z = scannext[z]) {
-        projectedge(ceilingedge, z, sector, 0);
-        projectedge(flooredge, z, sector, 1);
+        edgestatus &= projectedge(ceilingedge, z, sector, 0);
+        edgestatus &= projectedge(flooredge, z, sector, 1);
     }
+    drawrunplanes(run, edgestatus);
 
     for (int32_t z = first; z >= 0; z = scannext[z]) {
         if (!columnsopen(z)) {
