@@ -6,6 +6,7 @@
 #include "game/moves.h"
 #include "game/players.h"
 #include "render/classic/camera.h"
+#include "render/classic/sky.h"
 #include "sound/config.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -140,6 +141,7 @@ uint16_t readbuttons(int16_t mousenow) {
 }
 
 void readdisplaykeys() {
+    if (takekey(KEYCODE_P)) skytype = static_cast<int8_t>((skytype + 1) % 3);
     const bool alt = keystate[KEYCODE_LEFTALT] || keystate[KEYCODE_RIGHTALT];
     if (alt && keystate[KEYCODE_KEYPADMINUS]) {
         shadedistance += shadedistance >> 3;

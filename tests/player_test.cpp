@@ -14,6 +14,8 @@
 #include "game/player.h"
 #include "game/players.h"
 #include "geometry/random.h"
+#include "render/classic/camera.h"
+#include "render/classic/sky.h"
 #include "sound/config.h"
 #include "system/input.h"
 #include "system/keyboard.h"
@@ -141,6 +143,28 @@ TEST_F(LocalInput, ViewRollReturnsByTheShorterWay) {
     keystate[KEYCODE_APOSTROPHE] = 1;
     readlocalinput();
     EXPECT_EQ(localroll, 1536);
+}
+
+TEST_F(LocalInput, DisplayKeysCycleTheSkyAndTheShadeDistance) {
+    const int8_t sky = skytype;
+    const int32_t shade = shadedistance;
+    skytype = 2;
+    keystate[KEYCODE_P] = 1;
+    readlocalinput();
+    EXPECT_EQ(skytype, 0);
+    EXPECT_EQ(keystate[KEYCODE_P], 0);
+    keystate[KEYCODE_LEFTALT] = 1;
+    keystate[KEYCODE_KEYPADMINUS] = 1;
+    shadedistance = 15000;
+    readlocalinput();
+    EXPECT_EQ(shadedistance, 16384);
+    keystate[KEYCODE_KEYPADMINUS] = 0;
+    keystate[KEYCODE_KEYPADPLUS] = 1;
+    shadedistance = 140;
+    readlocalinput();
+    EXPECT_EQ(shadedistance, 128);
+    skytype = sky;
+    shadedistance = shade;
 }
 
 TEST_F(LocalInput, SecondPlayerOnTheKeypad) {
