@@ -11,6 +11,7 @@
 #include "game/effectsmovers.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
+#include "game/moves.h"
 #include "game/players.h"
 #include "game/usesector.h"
 #include "geometry/cliplines.h"
@@ -18,6 +19,7 @@
 #include "tests/support/fixturemaps.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
+#include "world/tiles.h"
 
 namespace {
 
@@ -385,6 +387,141 @@ TEST_F(Effects, TriggersFireOnceOrOnEveryEntry) {
     players[0].previoussector = 0;  // already inside: no new entry
     runsectoreffects();
     EXPECT_EQ(animationcount, 0);
+}
+
+// Player 0 in room 0 of the door fixture, 512 short of the east wall and facing it.
+class UseKey : public Effects {
+protected:
+    void SetUp() override {
+        load(fixturedoor());
+        placeplayer(1536, 1024, 0);
+        players[0].health = 100;
+        lastuse = {-1, -1, -1, 0};
+    }
+    // One tick of the use key with the button held or not; the press edge as the player's tick keeps it.
+    void use(bool held) {
+        tickmove[0].buttons = held ? BUTTON_USE : 0;
+        playeruse(0);
+        players[0].previousbuttons = tickmove[0].buttons;
+    }
+    int eastwall() {
+        for (int w = sectors[0].firstwall; w < sectors[0].firstwall + sectors[0].wallcount; w++)
+            if (walls[w].x == 2048 && walls[w].y == 0) return w;
+        return -1;
+    }
+};
+
+TEST_F(UseKey, DoorsOpenOncePerPressAndTriggerOnlyDoorsNotAtAll) {
+    use(true);
+    ASSERT_EQ(findanimation(&sectors[1].ceilingheight), 0);
+    EXPECT_EQ(lastuse.nearsector, 1);
+    const int32_t goal = animations[0].goal;
+    use(true);  // still held: the door is not turned back
+    use(true);
+    EXPECT_EQ(animations[0].goal, goal);
+    EXPECT_NE(animations[0].velocity, 0);
+    use(false);
+    use(true);  // a new press turns it back
+    EXPECT_EQ(animations[0].goal, FIXTUREFLOOR);
+
+    animationcount = 0;
+    sectors[1].secondarytag = 3;
+    use(false);
+    use(true);
+    EXPECT_EQ(animationcount, 0);
+    // Standing in a tagged sector with nothing found ahead uses that sector.
+    sectors[1].secondarytag = 0;
+    placeplayer(2112, 1024, 1);
+    players[0].angle = 1024 + 256;
+    use(false);
+    use(true);
+    EXPECT_EQ(lastuse.nearsector, 1);
+    EXPECT_EQ(animationcount, 1);
+}
+
+TEST_F(UseKey, SwitchesFireTheirTagAndChangeTheirPicture) {
+    struct Case {
+        int16_t picture, next;
+        bool keepstags;
+    } cases[] = {{15, 78, false}, {78, 15, false}, {66, 69, true}, {69, 66, true}, {146, 147, true}, {147, 146, true}};
+    const int wall = eastwall();
+    ASSERT_GE(wall, 0);
+    for (const Case &c : cases) {
+        animationcount = 0;
+        sectors[1].secondarytag = 3;
+        walls[wall].primarytag = WALL_SWITCH;
+        walls[wall].secondarytag = 3;
+        walls[wall].maskedtile = c.picture;
+        placeplayer(1536, 200, 0);
+        use(false);
+        use(true);
+        EXPECT_EQ(lastuse.nearwall, wall) << c.picture;
+        EXPECT_EQ(walls[wall].maskedtile, c.next) << c.picture;
+        EXPECT_EQ(walls[wall].primarytag, c.keepstags ? WALL_SWITCH : 0) << c.picture;
+        EXPECT_EQ(walls[wall].secondarytag, c.keepstags ? 3 : 0) << c.picture;
+        EXPECT_EQ(findanimation(&sectors[1].ceilingheight), 0) << c.picture;  // the door it names
+    }
+}
+
+TEST_F(UseKey, HoldingUseAtAFountainDrinksTwoHealthEvery40Ticks) {
+    const int wall = eastwall();
+    walls[wall].primarytag = WALL_FOUNTAIN;
+    walls[wall].maskedtile = 90;
+    placeplayer(1536, 200, 0);
+    players[0].health = 50;
+    use(true);
+    EXPECT_EQ(walls[wall].maskedtile, 91);
+    EXPECT_EQ(players[0].drinkwall, wall);
+    EXPECT_EQ(players[0].health, 52);
+    for (int t = 0; t < 39; t++) use(true);
+    EXPECT_EQ(players[0].health, 52);
+    use(true);
+    EXPECT_EQ(players[0].health, 54);
+    use(false);
+    EXPECT_EQ(walls[wall].maskedtile, 90);
+    EXPECT_EQ(players[0].drinkwall, -1);
+    // A fountain in the wall's own picture works the same.
+    walls[wall].maskedtile = 0;
+    walls[wall].tile = 90;
+    use(true);
+    EXPECT_EQ(walls[wall].tile, 91);
+    use(false);
+    EXPECT_EQ(walls[wall].tile, 90);
+}
+
+TEST_F(UseKey, PodsBreakOpenAndSpriteSwitchesFire) {
+    const int pod = addsprite(0, 0);
+    sprites[pod] = SpriteRec{};
+    sprites[pod].x = 1800;
+    sprites[pod].y = 1024;
+    sprites[pod].z = FIXTUREFLOOR;
+    sprites[pod].tile = 114;
+    sprites[pod].scalex = sprites[pod].scaley = 64;
+    sprites[pod].primarytag = SPRITE_PODTAG;
+    sprites[pod].sector = 0;
+    sprites[pod].status = 0;
+    tilewidth[114] = 32;
+    tileheight[114] = 32;
+    use(true);
+    EXPECT_EQ(lastuse.nearsprite, pod);
+    EXPECT_EQ(sprites[pod].tile, 115);
+    EXPECT_EQ(sprites[pod].status, 10);
+    EXPECT_EQ(sprites[pod].scalex, 38);
+    EXPECT_TRUE(sprites[pod].flags & SPRITE_TRANSLUCENT);
+
+    sprites[pod].tile = 66;
+    tilewidth[66] = tileheight[66] = 32;
+    sprites[pod].scalex = sprites[pod].scaley = 64;
+    sprites[pod].primarytag = SPRITE_SWITCHTAG;
+    sprites[pod].secondarytag = 3;
+    sectors[1].secondarytag = 3;
+    animationcount = 0;
+    use(false);
+    use(true);
+    EXPECT_EQ(sprites[pod].tile, 69);
+    EXPECT_EQ(findanimation(&sectors[1].ceilingheight), 0);
+    tilewidth[114] = tileheight[114] = 0;
+    tilewidth[66] = tileheight[66] = 0;
 }
 
 }  // namespace

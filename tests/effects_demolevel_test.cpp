@@ -1,0 +1,204 @@
+// The demo level's mechanisms run headless: every door, lift, sliding and swinging door opens
+// and closes again, switches and triggers reach what they name, platforms, carousels and trains
+// move, warps lead within their group, and a long run of the effects is the same every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/animations.h"
+#include "game/effects.h"
+#include "game/effectsmovers.h"
+#include "game/interpolation.h"
+#include "game/loop.h"
+#include "game/players.h"
+#include "geometry/random.h"
+#include "game/usesector.h"
+#include "game/warps.h"
+#include "geometry/squareroot.h"
+#include "world/mapfile.h"
+#include "world/records.h"
+#include "world/spritelists.h"
+#include "world/tables.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+class DemoLevelEffects : public testing::Test {
+protected:
+    static inline int16_t savedsines[SINEENTRIES];
+    static void SetUpTestSuite() {
+        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
+        const double pi = std::acos(-1.0);
+        for (int i = 0; i < SINEENTRIES; i++)
+            sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
+        buildsqrttables();
+    }
+    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
+    void SetUp() override {
+        const std::string path = std::string(TORVEX_DATA_DIR) + "/vozuzaro.map";
+        MapStart start{};
+        ASSERT_EQ(loadmapfile(path.c_str(), 0, start), 0) << path;
+        interpolationcount = 0;
+        interpolationfixedcount = 0;
+        gameclock = 0;
+        firstplayer = -1;
+        playercount = 0;
+        randomseed = 17;
+        setupeffects();
+        fixinterpolations();
+    }
+    // Door animations and swinging doors only, so that trains and triggers keep out of it.
+    static void rundoors(int ticks) {
+        for (int t = 0; t < ticks; t++) {
+            runanimations();
+            runswingdoors(nullptr, 0);
+            gameclock += TICKSPERMOVE;
+        }
+    }
+    static bool quiet() {
+        if (animationcount > 0) return false;
+        for (int k = 0; k < swingdoorcount; k++)
+            if (swingdoors[k].speed != 0) return false;
+        return true;
+    }
+    // Everything a door can move: its heights and every wall point of the map.
+    static std::vector<int32_t> geometry(int sector) {
+        std::vector<int32_t> values{sectors[sector].ceilingheight, sectors[sector].floorheight};
+        for (int w = 0; w < walltotal; w++) {
+            values.push_back(walls[w].x);
+            values.push_back(walls[w].y);
+        }
+        return values;
+    }
+};
+
+uint32_t worldchecksum() {
+    uint32_t sum = 2166136261u;
+    auto mix = [&](const void *data, size_t size) {
+        const auto *bytes = static_cast<const uint8_t *>(data);
+        for (size_t i = 0; i < size; i++) sum = (sum ^ bytes[i]) * 16777619u;
+    };
+    mix(sectors, sizeof(SectorRec) * sectortotal);
+    mix(walls, sizeof(WallRec) * walltotal);
+    mix(sprites, sizeof sprites);
+    mix(&randomseed, sizeof randomseed);
+    return sum;
+}
+
+TEST_F(DemoLevelEffects, EveryKindOfMechanismIsSetUp) {
+    EXPECT_GT(poolcount, 0);
+    EXPECT_GE(warpcount, 2);
+    EXPECT_GT(scrollsectorcount + scrollwallcount, 0);
+    EXPECT_GT(platformcount, 0);
+    EXPECT_GT(swingdoorcount, 0);
+    EXPECT_GT(carouselcount, 0);
+    ASSERT_GT(traincount, 0);
+    EXPECT_GE(trains[0].stopcount, 2);
+    EXPECT_GT(trains[0].sectorcount, 1);
+    EXPECT_GT(spinnercount, 0);
+    EXPECT_GT(mirrorcount, 0);
+    EXPECT_GT(floormirrorcount, 0);
+    for (int m = 0; m < mirrorcount; m++) {
+        EXPECT_EQ(walls[mirrors[m].wall].maskedtile, MIRRORFIRSTTILE + m);
+        EXPECT_EQ(sectors[mirrors[m].sector].floortile, MIRRORFIRSTTILE + m);
+    }
+}
+
+TEST_F(DemoLevelEffects, EveryDoorOpensAndClosesAgain) {
+    int doors = 0;
+    for (int s = 0; s < sectortotal; s++) {
+        const int tag = sectors[s].primarytag;
+        if (tag != SECTOR_DOOR && tag != SECTOR_LIFT && tag != SECTOR_SPLITDOOR && tag != SECTOR_CENTREDOOR &&
+            tag != SECTOR_SWINGDOORS && tag != SECTOR_LEAFDOOR)
+            continue;
+        doors++;
+        const std::vector<int32_t> closed = geometry(s);
+        usesector(s);
+        for (int t = 0; t < 400 && !quiet(); t++) rundoors(1);
+        ASSERT_TRUE(quiet()) << "sector " << s << " tag " << tag;
+        EXPECT_NE(geometry(s), closed) << "sector " << s << " tag " << tag << " did not open";
+        usesector(s);
+        for (int t = 0; t < 400 && !quiet(); t++) rundoors(1);
+        EXPECT_EQ(geometry(s), closed) << "sector " << s << " tag " << tag << " did not close";
+    }
+    EXPECT_GE(doors, 6);
+}
+
+TEST_F(DemoLevelEffects, SwitchesAndTriggersReachWhatTheyName) {
+    std::vector<int> links;
+    for (int w = 0; w < walltotal; w++)
+        if (walls[w].primarytag == WALL_SWITCH) links.push_back(walls[w].secondarytag);
+    for (int i = 0; i < SPRITELIMIT; i++)
+        if (sprites[i].status < STATUSLIMIT && sprites[i].primarytag == SPRITE_SWITCHTAG) links.push_back(sprites[i].secondarytag);
+    for (int s = 0; s < sectortotal; s++)
+        if (sectors[s].primarytag == SECTOR_TRIGGERONCE || sectors[s].primarytag == SECTOR_TRIGGERENTRY)
+            links.push_back(sectors[s].secondarytag);
+    EXPECT_GE(links.size(), 4u);
+    for (int link : links) {
+        animationcount = 0;
+        for (int k = 0; k < swingdoorcount; k++) swingdoors[k].speed = 0;
+        activatetag(link);
+        bool operated = animationcount > 0;
+        for (int k = 0; k < swingdoorcount; k++) operated = operated || swingdoors[k].speed != 0;
+        bool turrets = false;
+        for (int i = 0; i < SPRITELIMIT; i++)
+            turrets = turrets || (sprites[i].status == 0 && sprites[i].primarytag == SPRITE_TURRETTAG &&
+                                  sprites[i].secondarytag == link);
+        EXPECT_TRUE(operated || turrets) << "link " << link << " operates nothing";
+    }
+}
+
+TEST_F(DemoLevelEffects, PlatformsCarouselsAndTrainsMoveAndWarpsStayInTheirGroup) {
+    const int platformwall = sectors[platforms[0].sector].firstwall;
+    const int carouselwall = sectors[carousels[0].sector].firstwall;
+    const int32_t platformx = walls[platformwall].x, platformy = walls[platformwall].y;
+    const int32_t carouselx = walls[carouselwall].x, carousely = walls[carouselwall].y;
+    const int32_t trainx = trains[0].positionx;
+    int32_t minx = platformx, maxx = platformx;
+    for (int t = 0; t < 600; t++) {
+        runanimations();
+        runsectoreffects();
+        gameclock += TICKSPERMOVE;
+        minx = std::min(minx, walls[platformwall].x);
+        maxx = std::max(maxx, walls[platformwall].x);
+        ASSERT_GE(walls[platformwall].x, platforms[0].minx - 16);
+        ASSERT_LE(walls[platformwall].x, platforms[0].maxx + 16);
+    }
+    EXPECT_TRUE(walls[platformwall].x != platformx || walls[platformwall].y != platformy || minx != maxx);
+    EXPECT_TRUE(walls[carouselwall].x != carouselx || walls[carouselwall].y != carousely);
+    EXPECT_NE(trains[0].positionx, trainx);
+
+    for (int k = 0; k < warpcount; k++) {
+        const int from = warpsectors[k];
+        int32_t x = 0, y = 0, z = 0;
+        int16_t angle = 0, sector = static_cast<int16_t>(from);
+        warpobject(x, y, z, angle, sector);
+        ASSERT_GE(sector, 0) << "warp " << from;
+        EXPECT_EQ(sectors[sector].secondarytag, sectors[from].secondarytag);
+        EXPECT_EQ(z, sectors[sector].floorheight - PLAYEREYEHEIGHT);
+    }
+}
+
+TEST_F(DemoLevelEffects, ALongRunOfTheEffectsIsTheSameEveryTime) {
+    auto run = [&]() {
+        for (int t = 0; t < 1500; t++) {
+            if (t % 300 == 0)
+                for (int s = 0; s < sectortotal; s++) usesector(s);
+            runanimations();
+            runsectoreffects();
+            gameclock += TICKSPERMOVE;
+        }
+        return worldchecksum();
+    };
+    const uint32_t first = run();
+    SetUp();
+    EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+
+#endif
