@@ -62,7 +62,7 @@ struct Range {
 
 Range pushoutandmeasure(int p) {
     PlayerRec &player = players[p];
-    SpriteRec *body = player.sprite >= 0 ? &sprites[player.sprite] : nullptr;
+    SpriteRec *body = hasplayersprite(p) ? &sprites[player.sprite] : nullptr;
     if (body) body->flags = static_cast<int16_t>(body->flags & ~SPRITE_BLOCKING);
     // Outside every sector there is nothing to be pushed out of; step 13's damage applies.
     if (player.sector >= 0 &&
@@ -76,8 +76,9 @@ Range pushoutandmeasure(int p) {
     return range;
 }
 
-void sinkdead(PlayerRec &player, const Range &range) {
-    if (player.sprite >= 0) {
+void sinkdead(int p, const Range &range) {
+    PlayerRec &player = players[p];
+    if (hasplayersprite(p)) {
         const int32_t scale = (player.health + 125) >> 1;
         sprites[player.sprite].scalex = sprites[player.sprite].scaley =
             static_cast<uint8_t>(scale > 0 ? scale : 0);
@@ -167,6 +168,8 @@ void zoommap(PlayerRec &player, const MoveRec &m) {
 
 }  // namespace
 
+bool hasplayersprite(int p) { return players[p].sprite >= 0 && players[p].sprite < SPRITELIMIT; }
+
 bool adjusthealth(int p, int32_t delta) {
     PlayerRec &player = players[p];
     if (player.health > 0) {
@@ -175,7 +178,7 @@ bool adjusthealth(int p, int32_t delta) {
         if (player.health < 1) {
             player.health = -1;
             soundpitch(4032, 127);  // "death.wav" at the player
-            if (player.sprite >= 0) sprites[player.sprite].tile = DEADPLAYERTILE;
+            if (hasplayersprite(p)) sprites[player.sprite].tile = DEADPLAYERTILE;
         }
     }
     return player.health < 1;
@@ -196,7 +199,7 @@ void processplayer(int p) {
         if (player.health < RESPAWNHEALTH)
             respawnplayer(p);
         else
-            sinkdead(player, range);
+            sinkdead(p, range);
     }
     look(player, m);
     int32_t goal = eyegoal(player, range);
@@ -207,7 +210,7 @@ void processplayer(int p) {
     keepbetweenplanes(player, range);
     zoommap(player, m);
 
-    if (player.sprite >= 0) {
+    if (hasplayersprite(p)) {
         setspriteposition(player.sprite, player.x, player.y, player.z + PLAYEREYEHEIGHT);
         sprites[player.sprite].angle = player.angle;
     }

@@ -15,6 +15,9 @@ constexpr int RESPAWNSPARKS = 16;
 constexpr int SPARKSTATUS = 7;
 constexpr int16_t SPARKTILE = 105;
 
+// Whether player p has a sprite of his own (the number comes from saved games too).
+bool hasplayersprite(int p);
+
 // Applies tickmove[p] to player p for one world tick.
 void processplayer(int p);
 

@@ -118,7 +118,7 @@ void respawnplayer(int p) {
     if (player.sector >= 0) player.z = floorheightat(player.sector, player.x, player.y) - RESPAWNEYEDROP;
     player.horizon = LEVELHORIZON;
     player.angle = static_cast<int16_t>(nextrandom() & 2047);
-    if (player.sprite < 0) return;
+    if (!hasplayersprite(p)) return;
     SpriteRec &body = sprites[player.sprite];
     body.angle = player.angle;
     body.x = player.x;

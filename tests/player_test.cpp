@@ -310,6 +310,20 @@ TEST_F(PlayerTick, JumpsCrouchesAndLooks) {
     EXPECT_EQ(me.horizon, 0);
 }
 
+TEST_F(PlayerTick, FlyingRisesSinksAndMovesAtDoubleSpeed) {
+    start(plainroom());
+    me.flightend = 1000;
+    const int32_t startz = me.z;
+    tick({0, 0, 0, 0, BUTTON_RISE});
+    EXPECT_EQ(me.z, startz - 143) << "-192, less a quarter, then one unit toward 0";
+    for (int k = 0; k < 40; ++k) tick();
+    EXPECT_LT(me.z, startz - 143) << "no gravity while flying";
+    EXPECT_EQ(me.verticalvelocity, 0);
+    const int32_t x = me.x;
+    tick(forward(119));
+    EXPECT_EQ(me.x - x, ((16384 * 119 * 3) >> 3) * 2 >> 14);
+}
+
 TEST_F(PlayerTick, FallsOffALedge) {
     start(steprooms(-4000, FIXTURECEILING, false));
     std::vector<int32_t> heights;
