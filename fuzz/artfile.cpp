@@ -1,30 +1,16 @@
 // Fuzzes the art file: any bytes as "tiles000.art", indexed by loadpics, then its tiles fetched
 // and copied onto a created tile.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzz/support/scratchdirectory.h"
 #include "resources/cache.h"
 #include "world/artformat.h"
 #include "world/tiles.h"
 
 namespace {
-
-// The loaders look names up in the working directory, while the fuzzer's own paths are relative
-// to the directory it started in: the scratch directory is entered only around each run.
-struct InDirectory {
-    explicit InDirectory(const std::string &path) {
-        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
-        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
-    }
-    ~InDirectory() {
-        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
-    }
-    char previous[4096];
-};
 
 // Tile pixels the input claims, to keep the cache this loader asks for within the fuzzer's memory.
 int64_t claimedpixels(const uint8_t *data, size_t size) {
@@ -45,17 +31,10 @@ int64_t claimedpixels(const uint8_t *data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string directory = [] {
-        std::string path = "/tmp/fuzz-artfile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
-        return path;
-    }();
+    static const std::string directory = scratchdirectory("artfile");
     const InDirectory inside(directory);
     if (claimedpixels(data, size) > (int64_t{64} << 20)) return 0;
-    FILE *file = std::fopen("tiles000.art", "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!writeinput("tiles000.art", data, size)) return 0;
 
     if (loadpics("tiles000.art", 65536) == 0) {
         uint8_t *target = createtile(TILELIMIT - 1, 16, 16);

@@ -1,49 +1,20 @@
 // Fuzzes "palette.dat": any bytes as the file; then the same bytes completed to the length their
 // shade count claims, so that the grid, the lookups and the nearest-colour search see every
 // palette the input can spell.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/scratchdirectory.h"
 #include "world/byteformat.h"
 #include "world/palette.h"
 
-namespace {
-
-// The loaders look names up in the working directory, while the fuzzer's own paths are relative
-// to the directory it started in: the scratch directory is entered only around each run.
-struct InDirectory {
-    explicit InDirectory(const std::string &path) {
-        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
-        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
-    }
-    ~InDirectory() {
-        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
-    }
-    char previous[4096];
-};
-
-void writefile(const uint8_t *data, size_t size) {
-    FILE *file = std::fopen("palette.dat", "wb");
-    if (file == nullptr) return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string directory = [] {
-        std::string path = "/tmp/fuzz-palettefile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
-        return path;
-    }();
+    static const std::string directory = scratchdirectory("palettefile");
     const InDirectory inside(directory);
-    writefile(data, size);
+    writeinput("palette.dat", data, size);
     paletteloaded = false;
     readpalettefile();
     if (size >= PALETTELOOKUPOFFSET) {
@@ -52,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::vector<uint8_t> whole(data, data + size);
             if (whole.size() < static_cast<size_t>(palettefilebytes(shades)))
                 whole.resize(static_cast<size_t>(palettefilebytes(shades)), 0);
-            writefile(whole.data(), whole.size());
+            writeinput("palette.dat", whole.data(), whole.size());
             readpalettefile();
         }
     }

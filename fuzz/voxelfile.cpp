@@ -1,29 +1,15 @@
 // Fuzzes voxel files: any bytes checked as one level, and loaded as a file by loadvoxel; every
 // slab of every loaded level is then walked as drawing walks it.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzz/support/scratchdirectory.h"
 #include "world/tiles.h"
 #include "world/voxels.h"
 
 namespace {
-
-// The loaders look names up in the working directory, while the fuzzer's own paths are relative
-// to the directory it started in: the scratch directory is entered only around each run.
-struct InDirectory {
-    explicit InDirectory(const std::string &path) {
-        if (getcwd(previous, sizeof previous) == nullptr) previous[0] = 0;
-        if (chdir(path.c_str()) != 0) std::perror(path.c_str());
-    }
-    ~InDirectory() {
-        if (previous[0] != 0 && chdir(previous) != 0) std::perror(previous);
-    }
-    char previous[4096];
-};
 
 uint32_t walklevel(const uint8_t *level, int32_t length) {
     const VoxelLevelHeader header = readvoxelheader(level);
@@ -45,11 +31,7 @@ uint32_t walklevel(const uint8_t *level, int32_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string directory = [] {
-        std::string path = "/tmp/fuzz-voxelfile-" + std::to_string(getpid());
-        if (mkdir(path.c_str(), 0700) != 0) std::perror(path.c_str());
-        return path;
-    }();
+    static const std::string directory = scratchdirectory("voxelfile");
     const InDirectory inside(directory);
     static const bool cacheready = [] {
         resetvoxels();
@@ -57,10 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }();
     if (!cacheready) return 0;
     if (checkvoxellevel(data, static_cast<int64_t>(size))) walklevel(data, static_cast<int32_t>(size));
-    FILE *file = std::fopen("model.dmq", "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!writeinput("model.dmq", data, size)) return 0;
     if (loadvoxel(0, "model.dmq") == 0)
         for (int i = 0; i < VOXELLEVELLIMIT; i++)
             if (voxellevels[0][i] != nullptr) walklevel(voxellevels[0][i], voxellevelbytes[0][i]);

@@ -4,19 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/seedfile.h"
 #include "world/artformat.h"
 #include "world/byteformat.h"
-
-namespace {
-
-void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
-    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return 1;
@@ -26,16 +16,16 @@ int main(int argc, char **argv) {
     const ArtTileImage tiles[] = {{8, 8, 0, pixels.data()}, {0, 0, 0, nullptr},
                                   {16, 4, 0x02030183, pixels.data()}, {64, 64, 0, pixels.data()}};
     const std::vector<uint8_t> art = encodeartfile(20, tiles);
-    write(directory, "four-tiles", art);
-    write(directory, "one-tile", encodeartfile(9215, std::span(tiles, 1)));
+    writeseed(directory, "four-tiles", art);
+    writeseed(directory, "one-tile", encodeartfile(9215, std::span(tiles, 1)));
     std::vector<uint8_t> cut = art;
     cut.resize(art.size() - 100);
-    write(directory, "pixels-cut", cut);
+    writeseed(directory, "pixels-cut", cut);
     std::vector<uint8_t> reversed = art;
     writele32(reversed.data() + 12, 10);
-    write(directory, "reversed", reversed);
+    writeseed(directory, "reversed", reversed);
     std::vector<uint8_t> negative = art;
     writele16(negative.data() + 16, -8);
-    write(directory, "negative-width", negative);
+    writeseed(directory, "negative-width", negative);
     return 0;
 }

@@ -2,27 +2,18 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-void write(const std::string &directory, const char *name, const std::string &text) {
-    std::FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (!file) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
-}  // namespace
+#include "fuzz/support/seedfile.h"
 
 int main(int argc, char **argv) {
     if (argc < 2) return 1;
     const std::string directory = argv[1];
-    write(directory, "typical",
-          "; Halvoric settings\nfullscreen = 0\nresolution = 8\nsamplerate = 4\nmusic = 1\nmouse = 1\n"
-          "bpp = 8\nrenderer = 0\nbrightness = 3\nkeyforward = C8\nkeyfire = 0x1D\n"
-          "mousesensitivity = 1.5\n");
-    write(directory, "odd", " ReSoLuTiOn\t=\t 12 \r\n;bpp=32\n ;mouse=1\nkeychat = 11D\nbrightness=-40\n");
-    write(directory, "long-line", std::string(1500, 'k') + "=" + std::string(1200, '9') + "\nbpp = 16");
-    write(directory, "no-values", "fullscreen\nresolution =\n=\n==\nkeyuse = zz\n");
-    write(directory, "binary", std::string("bpp\0=\xff\x80\n\n\r=1", 12));
+    writeseed(directory, "typical",
+              "; Halvoric settings\nfullscreen = 0\nresolution = 8\nsamplerate = 4\nmusic = 1\nmouse = 1\n"
+              "bpp = 8\nrenderer = 0\nbrightness = 3\nkeyforward = C8\nkeyfire = 0x1D\n"
+              "mousesensitivity = 1.5\n");
+    writeseed(directory, "odd", " ReSoLuTiOn\t=\t 12 \r\n;bpp=32\n ;mouse=1\nkeychat = 11D\nbrightness=-40\n");
+    writeseed(directory, "long-line", std::string(1500, 'k') + "=" + std::string(1200, '9') + "\nbpp = 16");
+    writeseed(directory, "no-values", "fullscreen\nresolution =\n=\n==\nkeyuse = zz\n");
+    writeseed(directory, "binary", std::string("bpp\0=\xff\x80\n\n\r=1", 12));
     return 0;
 }

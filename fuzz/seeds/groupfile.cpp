@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "fuzz/support/seedfile.h"
 #include <vector>
 
 namespace {
@@ -22,27 +24,20 @@ std::vector<uint8_t> group(const std::vector<std::pair<std::string, std::string>
     return image;
 }
 
-void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
-    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return 1;
     const std::string directory = argv[1];
-    write(directory, "empty.grp", group({}));
-    write(directory, "two.grp", group({{"TILES000.ART", "0123456789"}, {"palette.dat", std::string(300, 'p')}}));
-    write(directory, "twelve.grp", group({{"ABCDEFGHIJKL", "twelve"}, {"abcdefghijkl", "again"}, {"e", ""}}));
+    writeseed(directory, "empty.grp", group({}));
+    writeseed(directory, "two.grp", group({{"TILES000.ART", "0123456789"}, {"palette.dat", std::string(300, 'p')}}));
+    writeseed(directory, "twelve.grp", group({{"ABCDEFGHIJKL", "twelve"}, {"abcdefghijkl", "again"}, {"e", ""}}));
     std::vector<uint8_t> truncated = group({{"cut", "abcdefgh"}});
     truncated.resize(truncated.size() - 3);
-    write(directory, "truncated.grp", truncated);
+    writeseed(directory, "truncated.grp", truncated);
     std::vector<uint8_t> negative = group({{"neg", "abc"}});
     negative[28] = 0xFF;
     negative[31] = 0xFF;
-    write(directory, "negative.grp", negative);
+    writeseed(directory, "negative.grp", negative);
     return 0;
 }

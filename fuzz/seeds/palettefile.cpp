@@ -5,18 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/seedfile.h"
 #include "world/paletteformat.h"
-
-namespace {
-
-void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
-    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return 1;
@@ -27,12 +17,12 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < blend.size(); i++) blend[i] = static_cast<uint8_t>(i >> 8);
     const std::vector<uint8_t> file = encodepalettefile(palette, 4, lookup.data(), blend.data());
     // The fuzzer completes a file to its claimed length, so the seeds stop after the lookups.
-    write(argv[1], "four-shades", std::vector<uint8_t>(file.begin(), file.begin() + PALETTELOOKUPOFFSET + 1024));
+    writeseed(argv[1], "four-shades", std::vector<uint8_t>(file.begin(), file.begin() + PALETTELOOKUPOFFSET + 1024));
     std::vector<uint8_t> badcolour(file.begin(), file.begin() + PALETTELOOKUPOFFSET + 512);
     badcolour[100] = 64;
-    write(argv[1], "bad-colour", badcolour);
+    writeseed(argv[1], "bad-colour", badcolour);
     const std::vector<uint8_t> oneshade = encodepalettefile(palette, 1, lookup.data(), blend.data());
-    write(argv[1], "one-shade", std::vector<uint8_t>(oneshade.begin(), oneshade.begin() + PALETTELOOKUPOFFSET + 256));
-    write(argv[1], "header-only", std::vector<uint8_t>(file.begin(), file.begin() + 700));
+    writeseed(argv[1], "one-shade", std::vector<uint8_t>(oneshade.begin(), oneshade.begin() + PALETTELOOKUPOFFSET + 256));
+    writeseed(argv[1], "header-only", std::vector<uint8_t>(file.begin(), file.begin() + 700));
     return 0;
 }

@@ -5,18 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/seedfile.h"
 #include "world/tablesformat.h"
-
-namespace {
-
-void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
-    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return 1;
@@ -28,7 +18,7 @@ int main(int argc, char **argv) {
         arctan[i] = static_cast<int16_t>(std::lround(std::atan((i - 640) / 160.0) * 65536 / 3.14159265358979));
     for (int i = 0; i < FONTBYTES; i++) font[i] = static_cast<uint8_t>(i * 13);
     const std::vector<uint8_t> tables = encodetablesfile(sine, arctan, font, font);
-    write(argv[1], "tables", tables);
-    write(argv[1], "cut", std::vector<uint8_t>(tables.begin(), tables.begin() + 5000));
+    writeseed(argv[1], "tables", tables);
+    writeseed(argv[1], "cut", std::vector<uint8_t>(tables.begin(), tables.begin() + 5000));
     return 0;
 }

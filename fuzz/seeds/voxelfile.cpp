@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/seedfile.h"
 #include "world/byteformat.h"
 #include "world/voxelformat.h"
 
 namespace {
-
-void write(const std::string &directory, const char *name, const std::vector<uint8_t> &bytes) {
-    FILE *file = std::fopen((directory + "/" + name).c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 VoxelModelLevel model(int size) {
     VoxelModelLevel level{{size, size, size, size * 128, size * 128, size * 256},
@@ -33,10 +27,10 @@ int main(int argc, char **argv) {
     const std::vector<uint8_t> coarse = encodevoxellevel(model(2));
     const std::vector<uint8_t> palette(VOXELPALETTEBYTES, 9);
     const std::vector<std::vector<uint8_t>> levels = {fine, coarse};
-    write(argv[1], "two-levels", encodevoxelfile(levels, palette.data()));
-    write(argv[1], "bare-level", fine);
+    writeseed(argv[1], "two-levels", encodevoxelfile(levels, palette.data()));
+    writeseed(argv[1], "bare-level", fine);
     std::vector<uint8_t> overlong = encodevoxelfile(levels, palette.data());
     writele32(overlong.data(), 100000);
-    write(argv[1], "overlong", overlong);
+    writeseed(argv[1], "overlong", overlong);
     return 0;
 }
