@@ -13,8 +13,11 @@
 #include "game/effectsmovers.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
+#include "game/moves.h"
 #include "game/players.h"
+#include "geometry/angles.h"
 #include "geometry/random.h"
+#include "geometry/sectorsearch.h"
 #include "game/usesector.h"
 #include "game/warps.h"
 #include "geometry/squareroot.h"
@@ -22,6 +25,7 @@
 #include "world/records.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
+#include "world/tiles.h"
 
 #ifdef TORVEX_DATA_DIR
 
@@ -126,6 +130,88 @@ TEST_F(DemoLevelEffects, EveryDoorOpensAndClosesAgain) {
         EXPECT_EQ(geometry(s), closed) << "sector " << s << " tag " << tag << " did not close";
     }
     EXPECT_GE(doors, 6);
+}
+
+// Puts player 0, eye 8192 above the floor, `distance` in front of the middle of the wall of
+// `sector`, facing it. False when that point is not inside the sector.
+bool standbefore(int sector, int wall, int32_t distance) {
+    const WallRec &w = walls[wall];
+    const WallRec &next = walls[w.nextpoint];
+    const int64_t dx = next.x - w.x, dy = next.y - w.y;
+    const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const auto nx = static_cast<int32_t>(-dy * distance / length);
+    const auto ny = static_cast<int32_t>(dx * distance / length);
+    PlayerRec &player = players[0];
+    player = PlayerRec{};
+    player.x = static_cast<int32_t>((static_cast<int64_t>(w.x) + next.x) / 2) + nx;
+    player.y = static_cast<int32_t>((static_cast<int64_t>(w.y) + next.y) / 2) + ny;
+    player.z = sectors[sector].floorheight - PLAYEREYEHEIGHT;
+    player.angle = static_cast<int16_t>(vectorangle(-nx, -ny));
+    player.sector = static_cast<int16_t>(sector);
+    player.previoussector = player.sector;
+    player.health = 100;
+    player.sprite = -1;
+    player.drinkwall = -1;
+    firstplayer = 0;
+    nextplayer[0] = -1;
+    playercount = 1;
+    return pointinsector(player.x, player.y, sector) == 1;
+}
+
+int sectorofwall(int wall) {
+    for (int s = 0; s < sectortotal; s++)
+        if (wall >= sectors[s].firstwall && wall < sectors[s].firstwall + sectors[s].wallcount) return s;
+    return -1;
+}
+
+void pressuse() {
+    tickmove[0].buttons = BUTTON_USE;
+    players[0].previousbuttons = 0;
+    playeruse(0);
+}
+
+TEST_F(DemoLevelEffects, APlayerReachesEveryDoorSwitchAndFountainWithTheUseKey) {
+    int doors = 0, switches = 0, fountains = 0;
+    for (int w = 0; w < walltotal; w++) {
+        const int own = sectorofwall(w);
+        const int other = walls[w].othersector;
+        const bool door = other >= 0 && sectors[other].secondarytag == 0 &&
+                          (sectors[other].primarytag == SECTOR_DOOR || sectors[other].primarytag == SECTOR_LIFT ||
+                           sectors[other].primarytag == SECTOR_SPLITDOOR ||
+                           sectors[other].primarytag == SECTOR_CENTREDOOR ||
+                           sectors[other].primarytag == SECTOR_SWINGDOORS ||
+                           sectors[other].primarytag == SECTOR_LEAFDOOR);
+        const bool lever = walls[w].primarytag == WALL_SWITCH;
+        const bool fountain = walls[w].primarytag == WALL_FOUNTAIN;
+        if (!door && !lever && !fountain) continue;
+        // Doors are met from the rooms beside them; their own inner walls are skipped.
+        if (door && sectors[own].primarytag != 0) continue;
+        ASSERT_TRUE(standbefore(own, w, 400)) << "wall " << w;
+        const int16_t picture = walls[w].maskedtile;
+        animationcount = 0;
+        for (int k = 0; k < swingdoorcount; k++) swingdoors[k].speed = 0;
+        pressuse();
+        if (door) {
+            doors++;
+            EXPECT_EQ(lastuse.nearsector, other) << "door behind wall " << w;
+            bool moving = animationcount > 0;
+            for (int k = 0; k < swingdoorcount; k++) moving = moving || swingdoors[k].speed != 0;
+            EXPECT_TRUE(moving) << "door behind wall " << w;
+        }
+        if (lever) {
+            switches++;
+            EXPECT_EQ(lastuse.nearwall, w) << "switch " << w;
+            EXPECT_NE(walls[w].maskedtile, picture) << "switch " << w;
+        }
+        if (fountain) {
+            fountains++;
+            EXPECT_EQ(players[0].drinkwall, w) << "fountain " << w;
+        }
+        SetUp();
+    }
+    EXPECT_GE(doors, 4);
+    EXPECT_GE(switches, 2);
+    EXPECT_GE(fountains, 1);
 }
 
 TEST_F(DemoLevelEffects, SwitchesAndTriggersReachWhatTheyName) {
