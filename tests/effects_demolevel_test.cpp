@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "game/animations.h"
+#include "game/app.h"
 #include "game/effects.h"
 #include "game/effectsmovers.h"
 #include "game/interpolation.h"
+#include "game/level.h"
 #include "game/loop.h"
 #include "game/moves.h"
 #include "game/players.h"
 #include "geometry/angles.h"
 #include "geometry/random.h"
 #include "geometry/sectorsearch.h"
+#include "geometry/spriteposition.h"
 #include "game/usesector.h"
 #include "game/warps.h"
 #include "geometry/squareroot.h"
@@ -30,6 +33,11 @@
 #ifdef TORVEX_DATA_DIR
 
 namespace {
+
+bool isdoor(int16_t tag) {
+    return tag == SECTOR_DOOR || tag == SECTOR_LIFT || tag == SECTOR_SPLITDOOR || tag == SECTOR_CENTREDOOR ||
+           tag == SECTOR_SWINGDOORS || tag == SECTOR_LEAFDOOR;
+}
 
 class DemoLevelEffects : public testing::Test {
 protected:
@@ -116,9 +124,7 @@ TEST_F(DemoLevelEffects, EveryDoorOpensAndClosesAgain) {
     int doors = 0;
     for (int s = 0; s < sectortotal; s++) {
         const int tag = sectors[s].primarytag;
-        if (tag != SECTOR_DOOR && tag != SECTOR_LIFT && tag != SECTOR_SPLITDOOR && tag != SECTOR_CENTREDOOR &&
-            tag != SECTOR_SWINGDOORS && tag != SECTOR_LEAFDOOR)
-            continue;
+        if (!isdoor(sectors[s].primarytag)) continue;
         doors++;
         const std::vector<int32_t> closed = geometry(s);
         usesector(s);
@@ -175,12 +181,7 @@ TEST_F(DemoLevelEffects, APlayerReachesEveryDoorSwitchAndFountainWithTheUseKey) 
     for (int w = 0; w < walltotal; w++) {
         const int own = sectorofwall(w);
         const int other = walls[w].othersector;
-        const bool door = other >= 0 && sectors[other].secondarytag == 0 &&
-                          (sectors[other].primarytag == SECTOR_DOOR || sectors[other].primarytag == SECTOR_LIFT ||
-                           sectors[other].primarytag == SECTOR_SPLITDOOR ||
-                           sectors[other].primarytag == SECTOR_CENTREDOOR ||
-                           sectors[other].primarytag == SECTOR_SWINGDOORS ||
-                           sectors[other].primarytag == SECTOR_LEAFDOOR);
+        const bool door = other >= 0 && sectors[other].secondarytag == 0 && isdoor(sectors[other].primarytag);
         const bool lever = walls[w].primarytag == WALL_SWITCH;
         const bool fountain = walls[w].primarytag == WALL_FOUNTAIN;
         if (!door && !lever && !fountain) continue;
@@ -283,6 +284,49 @@ TEST_F(DemoLevelEffects, ALongRunOfTheEffectsIsTheSameEveryTime) {
     const uint32_t first = run();
     SetUp();
     EXPECT_EQ(run(), first);
+}
+
+// Every mechanism operated by the player through whole world ticks: before each door, switch
+// and fountain the player presses use, then wanders for a while on moves from `streamseed`.
+uint32_t operateeverything(uint32_t streamseed) {
+    const std::string path = std::string(TORVEX_DATA_DIR) + "/vozuzaro.map";
+    makesingleplayerlist();
+    EXPECT_EQ(setuplevel(path.c_str()), 0);
+    spawnplayer(0);
+    std::vector<int> targets;
+    for (int w = 0; w < walltotal; w++) {
+        const int other = walls[w].othersector;
+        if (walls[w].primarytag == WALL_SWITCH || walls[w].primarytag == WALL_FOUNTAIN ||
+            (other >= 0 && isdoor(sectors[other].primarytag) && sectors[other].secondarytag == 0 &&
+             sectors[sectorofwall(w)].primarytag == 0))
+            targets.push_back(w);
+    }
+    uint32_t state = streamseed;
+    auto tick = [](MoveRec move) {
+        playermove[0] = move;
+        queueplayermoves();
+        runtick();
+    };
+    for (int w : targets) {
+        const int16_t sprite = players[0].sprite;
+        standbefore(sectorofwall(w), w, 400);
+        players[0].sprite = sprite;
+        setspriteposition(sprite, players[0].x, players[0].y, players[0].z + PLAYEREYEHEIGHT);
+        tick({0, 0, 0, 0, BUTTON_USE});
+        tick({0, 0, 0, 0, 0});
+        for (int k = 0; k < 60; k++) {
+            state = state * 1103515245u + 12345u;
+            tick({static_cast<int8_t>(state >> 24), static_cast<int8_t>((state >> 16) & 0x3F), 0, 0,
+                  static_cast<uint16_t>(k % 20 == 0 ? BUTTON_USE : 0)});
+        }
+    }
+    return worldchecksum() ^ static_cast<uint32_t>(players[0].x * 31 + players[0].y * 17 + players[0].health);
+}
+
+TEST_F(DemoLevelEffects, TheSameMovesOperatingEveryMechanismGiveTheSameWorld) {
+    const uint32_t first = operateeverything(5);
+    EXPECT_EQ(operateeverything(5), first);
+    EXPECT_NE(operateeverything(6), first) << "the checksum sees the moves";
 }
 
 }  // namespace
