@@ -12,6 +12,8 @@
 #include "game/netscript.h"
 #include "game/players.h"
 #include "game/recording.h"
+#include "game/screen.h"
+#include "game/screenpool.h"
 #include "game/version.h"
 #include "render/classic/view.h"
 #include "resources/groupfiles.h"
@@ -154,6 +156,7 @@ int app_main(int count, char** arguments) {
         copytilepart(105, 0, 0, 64, 64, COMPOSITETILE, 0, 0);
     }
     makegamelookups();
+    buildgametables();
 
     loadlevel(mapname);
     recordedcount = 0;
@@ -165,6 +168,7 @@ int app_main(int count, char** arguments) {
     tickcount = 0;
     lastsampletick = 0;
     worldticks = 0;
+    drawgamescreen(viewedplayer, 65536);
     samplingenabled = true;
     return runmainloop();
 }

@@ -16,6 +16,12 @@ static_assert(sizeof REFRESHMASKS / sizeof REFRESHMASKS[0] == 13);
 
 }  // namespace
 
+int32_t refreshmask(int status) {
+    return status >= 0 && status < static_cast<int>(sizeof REFRESHMASKS / sizeof REFRESHMASKS[0])
+               ? REFRESHMASKS[status]
+               : -1;
+}
+
 int registerinterpolation(int32_t *value) {
     if (interpolationcount < 0 || interpolationcount > INTERPOLATIONLIMIT) return -1;
     for (int32_t i = 0; i < interpolationcount; ++i)

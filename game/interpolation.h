@@ -49,3 +49,5 @@ void restoreinterpolations();
 // this tick count: every tick for status 1, 3, 4, 5 and 8, every 2nd for 6, every 4th for 7
 // and 9, every 16th for 10 (staggered by sprite number), never for the others.
 void rememberspritepositions(int32_t worldticks);
+// The refresh mask of a status list (see above): 0 every tick, 2^k - 1 every 2^k-th, -1 never.
+int32_t refreshmask(int status);

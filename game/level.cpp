@@ -11,6 +11,7 @@
 #include "game/loop.h"
 #include "game/messages.h"
 #include "game/players.h"
+#include "game/screen.h"
 #include "geometry/random.h"
 #include "world/mapfile.h"
 #include "world/records.h"
@@ -59,7 +60,10 @@ int setuplevel(const char *name) {
 }
 
 void loadlevel(const char *name) {
-    if (setuplevel(name) == 0) return;
+    if (setuplevel(name) == 0) {
+        setupscreen();
+        return;
+    }
     shutdowngame();
     std::fputs("Board not found\n", stdout);
     std::exit(0);

@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "game/players.h"
 #include "game/recording.h"
+#include "game/screen.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
 #include "system/events.h"
@@ -82,6 +83,7 @@ int runmainloop() {
         }
         OSD_RunPending();
         while (movequeueplay != movequeuefill[0]) runtick();
+        drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
         // Sampling goes on even while nothing draws the frames that would call it.
         gameservice();
     }

@@ -1,0 +1,44 @@
+// The steps of drawgamescreen, each in the file named after it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/screenpool.h"
+
+// The camera of one view, between the last two ticks.
+struct CameraRec {
+    int32_t x, y, z;
+    int16_t angle;
+    int32_t horizon;
+    int16_t sector;
+    int32_t mapzoom;
+};
+
+// screenviews.cpp
+CameraRec interpolatedcamera(int p, int32_t fraction);
+// Several local players: the chosen players' views in quarters or sixteenths of the screen.
+void drawsplitviews(int viewed, int32_t fraction);
+// The one view of player p: roll, mirrors, sky, chase camera and the main scene.
+void drawsingleview(int p, CameraRec& camera, int32_t fraction);
+// The scene's sprite copies placed between ticks, shaded by their sectors.
+void interpolatescenesprites(const CameraRec& camera, int32_t fraction);
+// Keeps the sector when it holds the point, else its portal neighbours, else the last sector
+// that does, else -1.
+int16_t refindsector(int32_t x, int32_t y, int32_t z, int16_t sector);
+// Moves the camera back along its view until a wall or sprite stops it.
+void chasecamera(int p, CameraRec& camera);
+
+// screenoverlays.cpp
+void drawweapon(int p);
+void drawdeathpicture(int p);
+void drawviewoverlays(int p);
+void drawchatline();
+void drawmessageline();
+void drawviewtexts();
+void changeviewsize();
+
+// screenmap.cpp: the line map of view modes 1 and 2.
+void drawlinemap(int p, const CameraRec& camera, int32_t fraction);
+
+// screenkeys.cpp
+void handlescreenkeys();
