@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +83,52 @@ TEST(DemoLevelFrames, WallsSurroundTheViewFromSeveralPlaces) {
         EXPECT_LT(emptycolumns, WIDTH / 4) << "place " << index - 1;
     }
     EXPECT_GE(index, 4);
+    framebase = nullptr;
+    gamemodeset = false;
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST(DemoLevelFrames, AnyCameraStaysInsideTheViewWindow) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    MapStart start{};
+    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+
+    // A 200 x 120 window inside a 320 x 200 screen whose rows are 8 bytes longer than needed.
+    constexpr int width = 320, height = 200, pitch = width + 8;
+    constexpr uint8_t guard = 0xA5;
+    std::vector<uint8_t> frame(pitch * height, guard);
+    framebase = frame.data();
+    framepitch = pitch;
+    framebytes = pitch * height;
+    setscreensize(width, height);
+    gamemodeset = true;
+    rendermode = 0;
+    setviewwindow(60, 40, 259, 159);
+
+    std::mt19937 random(99);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = 0; i < 300; i++) {
+        // Anywhere near the level, any height, any direction and horizon, sometimes a forced
+        // sector the camera is not in.
+        const int32_t x = start.x + between(-8000, 8000), y = start.y + between(-8000, 8000);
+        const int32_t z = start.z + (i % 2 == 0 ? between(-4096, 4096) : between(-200000, 200000));
+        const int16_t sector = static_cast<int16_t>(i % 3 == 0 ? SECTORLIMIT + between(0, sectortotal - 1)
+                                                               : between(-1, sectortotal - 1));
+        drawscene(x, y, z, static_cast<int16_t>(between(0, 2047)), between(-400, 600), sector);
+    }
+    int outside = 0;
+    for (int r = 0; r < height; r++) {
+        for (int c = 0; c < pitch; c++) {
+            const bool inwindow = r >= 40 && r <= 159 && c >= 60 && c <= 259;
+            if (!inwindow && frame[r * pitch + c] != guard) outside++;
+        }
+    }
+    EXPECT_EQ(outside, 0);
     framebase = nullptr;
     gamemodeset = false;
     ASSERT_EQ(chdir(previous), 0);
