@@ -3,7 +3,11 @@
 // move, warps lead within their group, and a long run of the effects is the same every time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,7 +28,12 @@
 #include "game/usesector.h"
 #include "game/warps.h"
 #include "geometry/squareroot.h"
+#include "render/classic/scan.h"
+#include "render/classic/view.h"
+#include "system/frame.h"
+#include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
+#include "world/palette.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
@@ -327,6 +336,66 @@ TEST_F(DemoLevelEffects, TheSameMovesOperatingEveryMechanismGiveTheSameWorld) {
     const uint32_t first = operateeverything(5);
     EXPECT_EQ(operateeverything(5), first);
     EXPECT_NE(operateeverything(6), first) << "the checksum sees the moves";
+}
+
+// The view of player 0 in the classic renderer, saved as a picture; returns the pixels.
+std::vector<uint8_t> saveview(const std::string &path) {
+    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+    std::vector<uint8_t> frame(PITCH * HEIGHT, 0);
+    framebase = frame.data();
+    framepitch = PITCH;
+    framebytes = PITCH * HEIGHT;
+    setscreensize(WIDTH, HEIGHT);
+    gamemodeset = true;
+    rendermode = 0;
+    const PlayerRec &me = players[0];
+    drawscene(me.x, me.y, me.z, me.angle, LEVELHORIZON, me.sector);
+    std::vector<uint8_t> visible(WIDTH * HEIGHT);
+    for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
+    writepngpalette(path, WIDTH, HEIGHT, visible.data(), basepalette);
+    framebase = nullptr;
+    gamemodeset = false;
+    return visible;
+}
+
+TEST(DemoLevelEffectFrames, DoorsSeenClosedAndOpen) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    makesingleplayerlist();
+    ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+    spawnplayer(0);
+    const std::string pictures = std::string(TORVEX_TEST_OUTPUT_DIR) + "/effects";
+    std::filesystem::create_directories(pictures);
+    std::vector<bool> shown(SECTOR_LEAFDOOR + 1, false);
+    for (int w = 0; w < walltotal; w++) {
+        const int other = walls[w].othersector;
+        if (other < 0 || !isdoor(sectors[other].primarytag) || sectors[sectorofwall(w)].primarytag != 0) continue;
+        const int16_t tag = sectors[other].primarytag;
+        if (shown[tag]) continue;
+        shown[tag] = true;
+        const int16_t sprite = players[0].sprite;
+        // As far back as the room allows, so that the frame shows the whole door.
+        bool inside = false;
+        for (int32_t distance : {1400, 1000, 700, 400})
+            if (!inside) inside = standbefore(sectorofwall(w), w, distance);
+        ASSERT_TRUE(inside) << "wall " << w;
+        players[0].sprite = sprite;
+        setspriteposition(sprite, players[0].x, players[0].y, players[0].z + PLAYEREYEHEIGHT);
+        const std::string name = pictures + "/door-tag" + std::to_string(tag);
+        const std::vector<uint8_t> closed = saveview(name + "-closed.png");
+        usesector(other);
+        for (int t = 0; t < 150; t++) {
+            runanimations();
+            runswingdoors(nullptr, 0);
+        }
+        const std::vector<uint8_t> open = saveview(name + "-open.png");
+        EXPECT_NE(open, closed) << "tag " << tag;
+    }
+    ASSERT_EQ(chdir(previous), 0);
 }
 
 }  // namespace
