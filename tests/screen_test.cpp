@@ -1,0 +1,242 @@
+// The game's screen composed from the demo level in an in-memory frame: the status bar and its
+// texts, split views, the chase camera, the line map and the pool; frames are saved as
+// pictures and their checksums pinned.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/app.h"
+#include "game/level.h"
+#include "game/loop.h"
+#include "game/players.h"
+#include "game/screen.h"
+#include "game/screenparts.h"
+#include "game/statusbar.h"
+#include "geometry/angles.h"
+#include "geometry/random.h"
+#include "geometry/sectorsearch.h"
+#include "pictures/crc32.h"
+#include "render/classic/frame.h"
+#include "render/classic/view.h"
+#include "system/frame.h"
+#include "system/input.h"
+#include "system/video.h"
+#include "tools/builder/pngwriter.h"
+#include "world/mapseen.h"
+#include "world/palette.h"
+#include "world/records.h"
+#include "world/tables.h"
+#include "world/tiles.h"
+#include "world/voxels.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+
+struct DemoScreen : ::testing::Test {
+    char previous[PATH_MAX] = {};
+    std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT + PITCH, 0);
+
+    void SetUp() override {
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+        readtablesfile();
+        readpalettefile();
+        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+        resetvoxels();
+        if (loadvoxel(0, "voxel000.dmq") == 0) tilevoxel[120] = 0;
+        if (loadvoxel(1, "voxel001.dmq") == 0) tilevoxel[110] = 1;
+        makesingleplayerlist();
+        ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+        spawnplayer(0);
+        buildgametables();
+        framebase = frame.data();
+        framepitch = PITCH;
+        framebytes = PITCH * HEIGHT;
+        setscreensize(WIDTH, HEIGHT);
+        gamemodeset = true;
+        rendermode = 0;
+        modedepth = 8;
+        chasedistance = -1;
+        viewsize = WIDTH;
+        setviewsizewindow();
+        drawstatusbar();
+    }
+    void TearDown() override {
+        framebase = nullptr;
+        gamemodeset = false;
+        modedepth = 0;
+        chasedistance = -1;
+        resetvoxels();
+        makesingleplayerlist();
+        ASSERT_EQ(chdir(previous), 0);
+    }
+    uint32_t checksum() const {
+        uint32_t crc = 0;
+        for (int y = 0; y < HEIGHT; y++) crc = crc32(frame.data() + y * PITCH, WIDTH, crc);
+        return crc;
+    }
+    void save(const std::string& name) const {
+        const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/screen";
+        std::filesystem::create_directories(directory);
+        std::vector<uint8_t> visible(WIDTH * HEIGHT);
+        for (int r = 0; r < HEIGHT; r++) std::memcpy(&visible[r * WIDTH], &frame[r * PITCH], WIDTH);
+        writepngpalette(directory + "/" + name + ".png", WIDTH, HEIGHT, visible.data(), basepalette);
+    }
+    std::vector<uint8_t> region(int x0, int y0, int x1, int y1) const {
+        std::vector<uint8_t> pixels;
+        for (int y = y0; y <= y1; y++) {
+            for (int x = x0; x <= x1; x++) pixels.push_back(frame[y * PITCH + x]);
+        }
+        return pixels;
+    }
+};
+
+// Frames looked at and found right; a change of the pixels written changes the checksum.
+TEST_F(DemoScreen, ComposedFrames) {
+    gameclock = 1000;  // past the level-start picture
+    drawgamescreen(0, 65536);
+    save("start");
+    const uint32_t start = checksum();
+
+    chasedistance = 65536;
+    drawgamescreen(0, 65536);
+    save("chase");
+    const uint32_t chase = checksum();
+    chasedistance = -1;
+
+    players[0].viewmode = 1;
+    drawgamescreen(0, 65536);
+    save("linemap");
+    const uint32_t linemap = checksum();
+    players[0].viewmode = 3;
+
+    // Insert twice: three players on this machine share the screen in quarters.
+    for (int added = 0; added < 2; added++) {
+        keystate[0xD2] = 1;
+        drawgamescreen(0, 65536);
+    }
+    EXPECT_EQ(playercount, 3);
+    // Two views are drawn per frame; the third player's turn comes in the next.
+    for (int frames = 0; frames < 3; frames++) drawgamescreen(0, 65536);
+    save("split");
+    const uint32_t split = checksum();
+    keystate[0xD3] = 1;  // Delete: the last one leaves
+    drawgamescreen(0, 65536);
+    EXPECT_EQ(playercount, 2);
+
+    EXPECT_EQ(start, 0x296f2d77u) << std::hex << start;
+    EXPECT_EQ(chase, 0x06098674u) << std::hex << chase;
+    EXPECT_EQ(linemap, 0x04ba108cu) << std::hex << linemap;
+    EXPECT_EQ(split, 0x3d147144u) << std::hex << split;
+}
+
+TEST_F(DemoScreen, StatusTextsOnlyWhileTheBarShows) {
+    const std::vector<uint8_t> bar = region(0, HEIGHT - 32, WIDTH - 1, HEIGHT - 1);
+    players[0].health = 42;
+    drawstatuspanel(0);
+    save("statuspanel");
+    EXPECT_NE(region(0, HEIGHT - 32, WIDTH - 1, HEIGHT - 1), bar);
+
+    viewsize = WIDTH + 1;  // the view fills the screen: nothing is written over it
+    const std::vector<uint8_t> full = region(0, HEIGHT - 32, WIDTH - 1, HEIGHT - 1);
+    players[0].health = 7;
+    players[0].ammob = 9;
+    drawstatuspanel(0);
+    players[0].flightend = gameclock + 120 * 50;
+    updateflightfield(0);
+    EXPECT_EQ(region(0, HEIGHT - 32, WIDTH - 1, HEIGHT - 1), full);
+}
+
+TEST_F(DemoScreen, FlightFieldShowsSecondsAndBigBeyond999) {
+    struct Case {
+        int32_t ticksleft;
+        int32_t seconds;
+        const char* text;
+    };
+    const Case cases[] = {{-500, 0, "FT:  0"}, {120 * 37, 37, "FT: 37"}, {120 * 999, 999, "FT:999"},
+                          {120 * 1000, 1000, "FT:BIG"}};
+    for (const Case& c : cases) {
+        players[0].flightend = gameclock + c.ticksleft;
+        EXPECT_EQ(flightseconds(0), c.seconds) << c.text;
+        drawstatustext(WIDTH - 56, HEIGHT - 20, "XXXXXX", STATUSFONTTILE);
+        drawstatuspanel(0);
+        const std::vector<uint8_t> shown = region(WIDTH - 56, HEIGHT - 20, WIDTH - 9, HEIGHT - 13);
+        drawstatustext(WIDTH - 56, HEIGHT - 20, c.text, STATUSFONTTILE);
+        EXPECT_EQ(region(WIDTH - 56, HEIGHT - 20, WIDTH - 9, HEIGHT - 13), shown) << c.text;
+    }
+}
+
+// Backing away from a wall right behind him, the chase camera stops in front of it, inside
+// the player's room.
+TEST_F(DemoScreen, ChaseCameraStopsInFrontOfAWall) {
+    PlayerRec& me = players[0];
+    const SectorRec& room = sectors[me.sector];
+    const WallRec& wall = walls[room.firstwall];
+    const WallRec& next = walls[wall.nextpoint];
+    // Stand 200 units in front of the middle of the first wall, looking away from it.
+    const int32_t mx = (wall.x + next.x) / 2, my = (wall.y + next.y) / 2;
+    const int32_t angle = vectorangle(next.x - wall.x, next.y - wall.y);
+    const int32_t inward = (angle + 512) & 2047;
+    CameraRec camera{};
+    camera.x = mx + (sinetable[(inward + 512) & 2047] * 200 >> 14);
+    camera.y = my + (sinetable[inward] * 200 >> 14);
+    camera.z = me.z;
+    camera.angle = static_cast<int16_t>(inward);
+    camera.horizon = 100;
+    camera.sector = me.sector;
+    ASSERT_GT(pointinsector(camera.x, camera.y, me.sector), 0);
+    chasedistance = 65536;
+    chasecamera(0, camera);
+    EXPECT_LT(chasedistance, 65536);
+    EXPECT_GT(pointinsector(camera.x, camera.y, me.sector), 0);
+}
+
+// The map turns with the view, so the viewed player's own arrow always points up.
+TEST_F(DemoScreen, OwnArrowPointsUpInViewModeOne) {
+    const int32_t own = players[0].sprite;
+    ASSERT_GE(own, 0);
+    mapspriteseen[own >> 3] |= static_cast<uint8_t>(1 << (own & 7));
+    std::vector<int> first;
+    for (int16_t angle : {0, 300, 1024, 1700}) {
+        players[0].angle = players[0].previousangle = angle;
+        players[0].viewmode = 1;
+        std::fill(frame.begin(), frame.end(), 0);
+        CameraRec camera = interpolatedcamera(0, 65536);
+        drawlinemap(0, camera, 65536);
+        std::vector<int> arrow;
+        for (int i = 0; i < PITCH * HEIGHT; i++) {
+            if (frame[i] == lookuptables[0][31]) arrow.push_back(i);
+        }
+        ASSERT_FALSE(arrow.empty()) << angle;
+        // The tip is the topmost pixel, in the centre column above the centre row.
+        EXPECT_EQ(arrow.front() % PITCH, WIDTH / 2) << angle;
+        EXPECT_LT(arrow.front() / PITCH, HEIGHT / 2) << angle;
+        if (first.empty()) first = arrow;
+        EXPECT_EQ(arrow, first) << "the arrow turned at angle " << angle;
+    }
+    players[0].viewmode = 3;
+}
+
+// The pool keeps to its colours and never draws from the world's random numbers.
+TEST_F(DemoScreen, PoolRipplesStayInTheirColoursAndLeaveTheWorldsRandomAlone) {
+    std::vector<uint8_t> pool(128 * 128, 200);
+    const uint32_t seed = randomseed;
+    for (int frameindex = 0; frameindex < 40; frameindex++) animatepool(pool.data());
+    EXPECT_EQ(randomseed, seed);
+    for (uint8_t pixel : pool) {
+        EXPECT_GE(pixel, 192);
+        EXPECT_LE(pixel, 225);
+    }
+}
+
+}  // namespace
+
+#endif
