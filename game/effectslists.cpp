@@ -4,6 +4,7 @@
 
 #include "game/animations.h"
 #include "game/effects.h"
+#include "game/effectsmovers.h"
 #include "game/interpolation.h"
 #include "geometry/random.h"
 #include "geometry/wallpoints.h"
@@ -45,7 +46,6 @@ constexpr int16_t CREATURESTATUS = 10;
 constexpr int16_t SOLIDANDHITTABLE = SPRITE_BLOCKING | SPRITE_HITTABLE;
 constexpr int16_t PODHEALTH = 96;
 constexpr int32_t TRAINSTARTVELOCITY = 64;
-constexpr int32_t TRAINSTOPTICKS = 720;
 
 struct BoxRec {
     int32_t minx, miny, maxx, maxy;
@@ -220,7 +220,7 @@ void addtrain(int sector) {
         }
     }
     train.velocity = TRAINSTARTVELOCITY;
-    train.stoptimer = TRAINSTOPTICKS;
+    train.stoptimer = TRAINSTOPTIME;
     for (int w = room.firstwall; w < lastwall(room); w++)
         if (strictlyinside(box, walls[w].x, walls[w].y)) registerinterpolation(&walls[w].x);
     for (int k = 1; k < train.sectorcount; k++) {
