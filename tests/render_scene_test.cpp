@@ -8,10 +8,12 @@
 #include "render/classic/order.h"
 #include "render/classic/scan.h"
 #include "render/classic/scene.h"
+#include "render/classic/tiletarget.h"
 #include "render/classic/view.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
 #include "world/records.h"
+#include "world/tiles.h"
 
 namespace {
 
@@ -67,6 +69,31 @@ TEST_F(SceneFixture, GoldenFrames) {
         harness.save(c.name, 3);
         EXPECT_EQ(harness.checksum(), c.checksum) << c.name << " " << std::hex << harness.checksum();
     }
+}
+
+TEST(SceneIntoTile, TheTileHoldsTheScreenTransposed) {
+    // A 64 x 40 screen and a tile 40 wide and 64 tall see the same picture, the tile column
+    // by column where the screen goes row by row.
+    RenderHarness screen(64, 40, 64);
+    screen.setbricktile(1, 64, 64, 2);
+    screen.settile(100, 40, 64, [](int, int) -> uint8_t { return UNDRAWN; });
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixturetworooms(), start), 0);
+    std::fill(screen.frame.begin(), screen.frame.end(), UNDRAWN);
+    drawscene(600, 1024, FIXTUREEYE, 100, 100, 0);
+    beginrendertotile(100, 40, 64);
+    ASSERT_EQ(tiletargetdepth, 1);
+    drawscene(600, 1024, FIXTUREEYE, 100, 100, 0);
+    endrendertotile();
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 40; y++) {
+        for (int x = 0; x < 64; x++) {
+            differing += tilepixels[100][y * 64 + x] != screen.pixel(x, y);
+            drawn += screen.pixel(x, y) != UNDRAWN;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 64 * 40 / 4);
 }
 
 TEST_F(SceneFixture, ACameraOnThePortalLineSeesThroughIt) {
