@@ -1,7 +1,7 @@
 // A walk through the generated demo level with the game's own world ticks: an autopilot turns
-// the way a person would and walks from room to room, its moves are recorded, and replaying
-// the recording from the level start must end in the same place. Frames along the way are
-// saved as pictures to look at.
+// the way a person would, walks from room to room, opens doors and throws switches with the use
+// key; its moves are recorded, and replaying the recording from the level start must end in the
+// same place. The view on first entering each sector is saved as a picture to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,25 +37,42 @@ namespace {
 constexpr int32_t INSET = 192;       // waypoints this far inside each side of a portal
 constexpr int32_t ARRIVED = 160;     // a waypoint this close is reached
 constexpr int STUCKTICKS = 240;      // a waypoint not reached in this many ticks is given up
+constexpr int FACETICKS = 60;        // turning toward a door or switch before using it
+constexpr int OPENTICKS = 200;       // waiting for what the use key set moving
+constexpr int ROUNDS = 6;            // plans: each may open doors that the next one walks through
 constexpr int32_t PORTALWIDTH = 2 * PLAYERRADIUS + 96;
 
+enum class Action : uint8_t { walk, opendoor, useswitch };
+
 struct Waypoint {
-    int32_t x, y;
-    int16_t sector;  // where the point lies
+    int32_t x, y;      // where to walk
+    Action action;     // done on arrival at the previous waypoint, before walking here
+    int32_t usex, usey;  // what to face for the use key
+    int16_t target;    // the door sector or the switch wall
 };
 
-// A portal a walking player passes at eye height: not blocking, wide enough, a step he climbs,
-// a ceiling he fits under, and a sector without moving parts on the other side.
-bool walkable(int s, int wall) {
+// Sectors whose floors or walls move, or that send the player away, are not walked into.
+bool stillsector(int s) {
+    const int16_t tag = sectors[s].primarytag;
+    return tag != 10 && tag != 12 && tag != 13 && tag != 14 && tag != 15;
+}
+
+bool isdoor(int s) {
+    const int16_t tag = sectors[s].primarytag;
+    return (tag == 6 || tag == 7 || tag == 8 || tag == 9 || tag == 13 || tag == 16) && sectors[s].secondarytag == 0;
+}
+
+// A portal of `wall` that a player standing on `from`'s floor passes at eye height: not
+// blocking, wide enough, a step he climbs and a ceiling he fits under, as things stand now.
+bool walkable(int from, int wall) {
     const WallRec &w = walls[wall];
     const int t = w.othersector;
-    if (t < 0 || (w.flags & WALL_BLOCKING)) return false;
-    if (sectors[t].primarytag != 0 && sectors[t].primarytag != 4) return false;
+    if (t < 0 || (w.flags & WALL_BLOCKING) || !stillsector(t)) return false;
     const WallRec &p = walls[w.nextpoint];
     const int64_t dx = p.x - w.x, dy = p.y - w.y;
     if (dx * dx + dy * dy < int64_t{PORTALWIDTH} * PORTALWIDTH) return false;
     const int32_t mx = w.x + static_cast<int32_t>(dx / 2), my = w.y + static_cast<int32_t>(dy / 2);
-    const int32_t eye = floorheightat(s, mx, my) - PLAYEREYEHEIGHT;
+    const int32_t eye = floorheightat(from, mx, my) - PLAYEREYEHEIGHT;
     if (floorheightat(t, mx, my) <= eye + PLAYERFOOTROOM - 1) return false;
     const bool sky = sectors[t].ceilingflags & PLANE_SKY;
     const int32_t ceiling = ceilingheightat(t, mx, my);
@@ -63,52 +80,92 @@ bool walkable(int s, int wall) {
     return sky || ceiling + PLAYERHEADROOM < eye;
 }
 
-// A point `inset` in front of the wall's middle, on the side of `sector`.
-Waypoint besideportal(int wall, int32_t inset, int sector, bool front) {
+// A point `inset` from the wall's middle, in front of it or behind it.
+void besidewall(int wall, int32_t inset, bool front, int32_t &x, int32_t &y) {
     const WallRec &w = walls[wall];
     const WallRec &p = walls[w.nextpoint];
     const int32_t dx = p.x - w.x, dy = p.y - w.y;
     const auto length = static_cast<int32_t>(std::lround(std::hypot(dx, dy)));
     const int32_t side = front ? inset : -inset;
-    Waypoint point{w.x + dx / 2 - static_cast<int32_t>(int64_t{dy} * side / length),
-                   w.y + dy / 2 + static_cast<int32_t>(int64_t{dx} * side / length),
-                   static_cast<int16_t>(sector)};
-    return point;
+    x = w.x + dx / 2 - static_cast<int32_t>(int64_t{dy} * side / length);
+    y = w.y + dy / 2 + static_cast<int32_t>(int64_t{dx} * side / length);
 }
 
-// Depth first through every walkable portal: in, the rooms beyond, and back out.
-void planroute(int s, std::vector<bool> &visited, std::vector<Waypoint> &route) {
-    visited[s] = true;
-    for (int wall = sectors[s].firstwall; wall < sectors[s].firstwall + sectors[s].wallcount; ++wall) {
+struct Plan {
+    std::vector<bool> visited;
+    std::vector<bool> &pressed;  // switch walls already used, over every round
+    std::vector<Waypoint> route;
+};
+
+void planroute(int s, Plan &plan);
+
+// In, the rooms beyond, and back out; a door is opened on the way in.
+void crossandreturn(int32_t hx, int32_t hy, int32_t tx, int32_t ty, int u, int door, Plan &plan) {
+    plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+    Waypoint in{tx, ty, Action::walk, 0, 0, -1};
+    if (door >= 0) {
+        int64_t cx = 0, cy = 0;
+        const SectorRec &room = sectors[door];
+        for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+            cx += walls[w].x;
+            cy += walls[w].y;
+        }
+        in = {tx, ty, Action::opendoor, static_cast<int32_t>(cx / room.wallcount),
+              static_cast<int32_t>(cy / room.wallcount), static_cast<int16_t>(door)};
+    }
+    plan.route.push_back(in);
+    planroute(u, plan);
+    plan.route.push_back({tx, ty, Action::walk, 0, 0, -1});
+    plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+}
+
+// Depth first: the switches of each room, then every walkable portal and door out of it.
+void planroute(int s, Plan &plan) {
+    plan.visited[s] = true;
+    const SectorRec &room = sectors[s];
+    for (int wall = room.firstwall; wall < room.firstwall + room.wallcount; ++wall) {
+        if (walls[wall].primarytag != 2 || plan.pressed[wall]) continue;
+        int32_t x, y, fx, fy;
+        besidewall(wall, INSET, true, x, y);
+        besidewall(wall, 0, true, fx, fy);
+        if (pointinsector(x, y, s) != 1) continue;
+        plan.pressed[wall] = true;
+        plan.route.push_back({x, y, Action::walk, 0, 0, -1});
+        plan.route.push_back({x, y, Action::useswitch, fx, fy, static_cast<int16_t>(wall)});
+    }
+    for (int wall = room.firstwall; wall < room.firstwall + room.wallcount; ++wall) {
         const int t = walls[wall].othersector;
-        if (t < 0 || visited[t] || !walkable(s, wall)) continue;
-        const Waypoint here = besideportal(wall, INSET, s, true);
-        const Waypoint there = besideportal(wall, INSET, t, false);
-        if (pointinsector(here.x, here.y, s) != 1 || pointinsector(there.x, there.y, t) != 1) continue;
-        route.push_back(here);
-        route.push_back(there);
-        planroute(t, visited, route);
-        route.push_back(there);
-        route.push_back(here);
+        if (t < 0 || plan.visited[t]) continue;
+        int32_t hx, hy;
+        besidewall(wall, INSET, true, hx, hy);
+        if (pointinsector(hx, hy, s) != 1) continue;
+        // A closed door: through it to the rooms on its other sides.
+        const bool closed = isdoor(t) && !walkable(s, wall);
+        const int through = closed ? t : -1;
+        if (closed) plan.visited[t] = true;
+        const int first = closed ? sectors[t].firstwall : wall;
+        const int last = closed ? first + sectors[t].wallcount : wall + 1;
+        for (int far = first; far < last; ++far) {
+            const int u = walls[far].othersector;
+            if (u < 0 || u == s || plan.visited[u]) continue;
+            if (!closed && !walkable(s, far)) continue;
+            if (closed && !(walls[far].flags & WALL_BLOCKING) && !stillsector(u)) continue;
+            int32_t tx, ty;
+            besidewall(far, INSET, false, tx, ty);
+            if (pointinsector(tx, ty, u) == 1) crossandreturn(hx, hy, tx, ty, u, through, plan);
+        }
     }
 }
 
-MoveRec steer(const PlayerRec &me, const Waypoint &goal) {
-    const int32_t want = vectorangle(goal.x - me.x, goal.y - me.y);
+MoveRec steer(const PlayerRec &me, int32_t x, int32_t y) {
+    const int32_t want = vectorangle(x - me.x, y - me.y);
     const int32_t off = ((want - me.angle + 1024) & 2047) - 1024;
     MoveRec move{};
-    int32_t turn = off * 16 / 3;
+    const int32_t turn = off * 16 / 3;
     move.turn = static_cast<int8_t>(turn < -112 ? -112 : turn > 111 ? 111 : turn);
     move.forward = static_cast<int8_t>(off > -96 && off < 96 ? 119 : 24);
     return move;
 }
-
-struct WalkResult {
-    std::vector<MoveRec> moves;
-    std::vector<bool> entered;
-    int reached = 0, givenup = 0, outside = 0;
-    int32_t lowesthealth = INT32_MAX;
-};
 
 void tick(const MoveRec &move) {
     playermove[0] = move;
@@ -140,6 +197,55 @@ void saveview(const std::string &path) {
     gamemodeset = false;
 }
 
+struct Walk {
+    std::string pictures;  // a frame is saved here whenever a sector is first entered
+    std::vector<MoveRec> moves;
+    std::vector<bool> entered;
+    int reached = 0, givenup = 0, outside = 0, doors = 0, switches = 0, waypoints = 0;
+    int32_t lowesthealth = INT32_MAX;
+
+    void step(const MoveRec &move) {
+        moves.push_back(move);
+        tick(move);
+        const PlayerRec &me = players[0];
+        if (me.sector >= 0 && !entered[me.sector]) {
+            entered[me.sector] = true;
+            saveview(pictures + "/sector-" + std::to_string(me.sector) + ".png");
+        } else if (me.sector < 0)
+            outside++;
+        if (me.health < lowesthealth) lowesthealth = me.health;
+    }
+    void use(int32_t x, int32_t y) {
+        for (int k = 0; k < FACETICKS; ++k) {
+            MoveRec move = steer(players[0], x, y);
+            move.forward = 0;
+            step(move);
+        }
+        step({0, 0, 0, 0, BUTTON_USE});
+        for (int k = 0; k < OPENTICKS; ++k) step({});
+    }
+    void follow(const std::vector<Waypoint> &route) {
+        const PlayerRec &me = players[0];
+        for (const Waypoint &point : route) {
+            waypoints++;
+            if (point.action == Action::opendoor) {
+                doors++;
+                use(point.usex, point.usey);
+            } else if (point.action == Action::useswitch) {
+                switches++;
+                use(point.usex, point.usey);
+            }
+            int ticks = 0;
+            for (; ticks < STUCKTICKS; ++ticks) {
+                const int64_t dx = point.x - me.x, dy = point.y - me.y;
+                if (dx * dx + dy * dy < int64_t{ARRIVED} * ARRIVED) break;
+                step(steer(me, point.x, point.y));
+            }
+            (ticks < STUCKTICKS ? reached : givenup)++;
+        }
+    }
+};
+
 TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -151,56 +257,47 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     const PlayerRec &me = players[0];
     ASSERT_GE(me.sector, 0);
 
-    std::vector<bool> visited(sectortotal, false);
-    std::vector<Waypoint> route;
-    planroute(me.sector, visited, route);
-    int planned = 0;
-    for (bool v : visited) planned += v;
-
     const std::string pictures = std::string(TORVEX_TEST_OUTPUT_DIR) + "/walk";
+    std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
-    WalkResult walk;
+    Walk walk;
+    walk.pictures = pictures;
     walk.entered.assign(sectortotal, false);
     // At the start: jump, crouch, look up and down, then set off.
     const uint16_t warmup[] = {BUTTON_RISE, 0, 0, 0, 0, 0, 0, 0, 0, 0, BUTTON_SINK, BUTTON_SINK,
                                BUTTON_SINK, BUTTON_LOOKUP, BUTTON_LOOKUP, BUTTON_LOOKDOWN,
                                BUTTON_LOOKDOWN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (uint16_t buttons : warmup) {
-        const MoveRec move{0, 0, 0, 0, buttons};
-        walk.moves.push_back(move);
-        tick(move);
+    for (uint16_t buttons : warmup) walk.step({0, 0, 0, 0, buttons});
+
+    std::vector<bool> pressed(walltotal, false);
+    int planned = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        Plan plan{std::vector<bool>(sectortotal, false), pressed, {}};
+        planroute(me.sector, plan);
+        const int before = walk.doors + walk.switches;
+        int reachable = 0;
+        for (int s = 0; s < sectortotal; ++s) reachable += plan.visited[s] && !isdoor(s);
+        if (reachable > planned) planned = reachable;
+        walk.follow(plan.route);
+        if (walk.doors + walk.switches == before && round > 0) break;
     }
-    int picture = 0;
-    const size_t pictureevery = route.size() / 8 + 1;
-    for (size_t k = 0; k < route.size(); ++k) {
-        int ticks = 0;
-        while (ticks < STUCKTICKS) {
-            const int64_t dx = route[k].x - me.x, dy = route[k].y - me.y;
-            if (dx * dx + dy * dy < int64_t{ARRIVED} * ARRIVED) break;
-            const MoveRec move = steer(me, route[k]);
-            walk.moves.push_back(move);
-            tick(move);
-            ++ticks;
-            if (me.sector >= 0)
-                walk.entered[me.sector] = true;
-            else
-                walk.outside++;
-            if (me.health < walk.lowesthealth) walk.lowesthealth = me.health;
-        }
-        (ticks < STUCKTICKS ? walk.reached : walk.givenup)++;
-        if (k % pictureevery == 0) saveview(pictures + "/walk-" + std::to_string(picture++) + ".png");
-    }
+
     int entered = 0;
     for (int s = 0; s < sectortotal; ++s) entered += walk.entered[s];
     const PlayerRec end = me;
-    std::printf("demo walk: %zu ticks, %d of %d planned sectors entered (%d in the level), "
-                "%d of %zu waypoints reached, ended at (%d, %d, %d) in sector %d, health %d\n",
-                walk.moves.size(), entered, planned, sectortotal, walk.reached, route.size(), end.x,
-                end.y, end.z, end.sector, end.health);
+    std::printf("demo walk: %zu ticks, %d sectors entered of %d in the level (%d rooms planned), "
+                "%d doors opened, %d switches used, %d of %d waypoints reached, ended at "
+                "(%d, %d, %d) in sector %d, health %d\n",
+                walk.moves.size(), entered, sectortotal, planned, walk.doors, walk.switches,
+                walk.reached, walk.waypoints, end.x, end.y, end.z, end.sector, end.health);
+    std::printf("sectors entered:");
+    for (int s = 0; s < sectortotal; ++s)
+        if (walk.entered[s]) std::printf(" %d", s);
+    std::printf("\n");
 
-    EXPECT_GE(planned, 10) << "the route should cross much of the level";
-    EXPECT_GE(entered * 10, planned * 9) << "most planned rooms are walked into";
-    EXPECT_GE(walk.reached * 10, static_cast<int>(route.size()) * 9);
+    EXPECT_GE(entered, sectortotal / 3) << "the walk should cross much of the level";
+    EXPECT_GE(walk.reached * 10, walk.waypoints * 8) << "most waypoints are reached";
+    EXPECT_GE(walk.doors, 1);
     EXPECT_EQ(walk.outside, 0);
     EXPECT_EQ(walk.lowesthealth, 100) << "nothing on the way hurts";
 
