@@ -389,6 +389,34 @@ TEST_F(Effects, TriggersFireOnceOrOnEveryEntry) {
     EXPECT_EQ(animationcount, 0);
 }
 
+TEST_F(Effects, ListsIgnoreWhatIsBeyondTheirCapacity) {
+    MapPlan plan;
+    for (int k = 0; k < POOLLIMIT + WARPLIMIT + 2; k++) {
+        SectorPlan pad = room(rectangleloop(k * 1024, 0, k * 1024 + 512, 512, plain()));
+        pad.primarytag = k <= POOLLIMIT ? SECTOR_POOL : SECTOR_WARP;
+        plan.sectors.push_back(pad);
+    }
+    // A carousel of 20 corners on a circle.
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    for (int k = 0; k < 20; k++)
+        corners.push_back({static_cast<int32_t>(4096 * std::cos(k * 0.314159)),
+                           static_cast<int32_t>(-8192 + 4096 * std::sin(k * 0.314159))});
+    SectorPlan carousel = room(polygonloop(corners, plain()));
+    carousel.primarytag = SECTOR_CAROUSEL;
+    plan.sectors.push_back(carousel);
+    plan.start = MapStart{256, 256, FIXTUREEYE, 0, 0};
+    load(build(plan));
+    EXPECT_EQ(poolcount, POOLLIMIT);
+    EXPECT_EQ(warpcount, WARPLIMIT);
+    ASSERT_EQ(carouselcount, 1);
+    EXPECT_EQ(carousels[0].wallcount, CAROUSELWALLLIMIT);
+    const int last = sectors[carousels[0].sector].firstwall + 19;
+    const int32_t lastx = walls[last].x;
+    tick();
+    EXPECT_EQ(walls[last].x, lastx);  // beyond the 16 walls a carousel turns
+    EXPECT_NE(walls[sectors[carousels[0].sector].firstwall].x, carousels[0].homex[0]);
+}
+
 // Player 0 in room 0 of the door fixture, 512 short of the east wall and facing it.
 class UseKey : public Effects {
 protected:
