@@ -35,11 +35,12 @@ struct PlaneFixture : ::testing::Test {
         harness.setbricktile(2, 64, 64, FLOORHUE);
         harness.setbricktile(3, 64, 64, CEILINGHUE);
         harness.settile(4, 64, 64, holedtexel);
-        // Translucency: the two pixels' brightness averaged within the new pixel's hue.
-        for (int old = 0; old < 256; old++) {
-            for (int fresh = 0; fresh < 256; fresh++) {
-                blendtable[old * 256 + fresh] =
-                    static_cast<uint8_t>((fresh & ~7) | (((old & 7) + (fresh & 7)) >> 1));
+        // Translucency: the brightness of the two averaged, and a hue that tells the operand
+        // order apart (2 x first hue + second hue).
+        for (int first = 0; first < 256; first++) {
+            for (int second = 0; second < 256; second++) {
+                const int hue = (2 * (first >> 3) + (second >> 3)) % 24;
+                blendtable[first * 256 + second] = static_cast<uint8_t>(hue * 8 + (((first & 7) + (second & 7)) >> 1));
             }
         }
         skytype = 2;
@@ -180,6 +181,61 @@ TEST_F(PlaneFixture, APlaneTileWithoutPixelsDrawsNothingButCountsAsDrawn) {
     draw(1024, 1024, FIXTUREEYE, 0);
     EXPECT_NE(tilesdrawn[5 >> 3] & (1 << (5 & 7)), 0);
     for (int x = 0; x < WIDTH; x++) EXPECT_EQ(harness.pixel(x, HEIGHT - 1), UNDRAWN) << x;
+}
+
+// Frames looked at and found right; a change of the pixels written changes the checksum.
+TEST_F(PlaneFixture, GoldenFrames) {
+    // The sky: eight bands of brightness from top to bottom, a marker column at the left.
+    harness.settile(89, 64, 64, [](int x, int y) { return static_cast<uint8_t>((x < 4 ? 12 : 4) * 8 + y / 8); });
+    struct GoldenCase {
+        const char* name;
+        BuiltMap (*map)();
+        void (*edit)();
+        int32_t x, y;
+        int16_t angle;
+        int32_t horiz;
+        uint32_t checksum;
+    };
+    const GoldenCase cases[] = {
+        {"planes-oneroom", fixtureoneroom, [] {}, 300, 300, 200, 100, 0x3ea4ae01},
+        {"planes-slope", fixtureslope,
+         [] {
+             sectors[0].ceilingflags = PLANE_SLOPED | PLANE_FIRSTWALLALIGN;
+             sectors[0].ceilingslope = 1024;
+         },
+         1000, 1024, 0, 100, 0x667cf1a9},
+        {"planes-slope-turned", fixtureslope,
+         [] {
+             sectors[0].floorflags = PLANE_SLOPED | PLANE_SWAPAXES | PLANE_MIRRORFIRST;
+             sectors[0].floorpanx = 64;
+         },
+         3000, 400, 800, 60, 0x37952af1},
+        {"planes-sky", fixturesky, [] { skytilebits = 1; }, 2048, 3000, 1536, 150, 0xcea5adf3},
+        {"planes-masked-translucent", fixtureoneroom,
+         [] {
+             sectors[0].floortile = 4;
+             sectors[0].floorflags = 128 | PLANE_SWAPAXES | PLANE_MIRRORSECOND;
+             sectors[0].ceilingtile = 4;
+             sectors[0].ceilingflags = 256;
+         },
+         300, 1024, 100, 100, 0x46cddd70},
+        {"planes-aligned-reverse", fixtureoneroom,
+         [] {
+             sectors[0].floorflags = PLANE_FIRSTWALLALIGN | PLANE_DOUBLEDENSITY;
+             sectors[0].floorpany = 128;
+             sectors[0].ceilingtile = 4;
+             sectors[0].ceilingflags = 384;
+         },
+         1500, 500, 900, 100, 0x6cb0427a},
+    };
+    for (const GoldenCase& c : cases) {
+        load(c.map());
+        skytilebits = 0;
+        c.edit();
+        draw(c.x, c.y, FIXTUREEYE, c.angle, c.horiz);
+        harness.save(c.name, 2);
+        EXPECT_EQ(harness.checksum(), c.checksum) << c.name << " " << std::hex << harness.checksum();
+    }
 }
 
 TEST(SlopedPlanes, AWideViewOfSteepSlopesFillsEveryPixel) {
