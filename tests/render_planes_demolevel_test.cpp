@@ -41,6 +41,7 @@ struct Place {
     int32_t horiz;
     int16_t turn;         // added to the facing angle
     int32_t forward;      // steps taken along the view before drawing
+    int16_t skybits;      // the game's choice: 1 for the two-panel sky, 3 for the eight-panel one
 };
 
 void sectorcentre(int16_t sector, int32_t& x, int32_t& y) {
@@ -92,20 +93,20 @@ TEST(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
     // terrace 14 and pad 16 under the eight-panel sky; the ramp 17 with its sloped floor and
     // ceiling; the start hall 0 and the hall 46 around the lava.
     const Place places[] = {
-        {"courtyard-pool", 38, 39, 100, 0, -2048},
-        {"courtyard-look-down", 38, 39, 0, 512, 0},
-        {"courtyard-look-up", 38, 39, 200, 1024, 0},
-        {"pool", 39, 39, 100, 300, 0},
-        {"courtyard-plinths", 38, 40, 160, 0, -1024},
-        {"terrace", 14, 17, 100, 1024, 0},
-        {"terrace-look-up", 14, 17, 200, 700, 0},
-        {"ramp-uphill", 17, 14, 100, 0, 0},
-        {"ramp-downhill", 17, 14, 100, 1024, 0},
-        {"ramp-uphill-look-up", 17, 14, 200, 0, 0},
-        {"ramp-downhill-look-down", 17, 14, 0, 1024, 0},
-        {"start", 0, 0, 100, 256, 0},
-        {"lavahall", 46, 48, 100, 0, -1500},
-        {"lavahall-look-down", 46, 48, 0, 512, 0},
+        {"courtyard-pool", 38, 39, 100, 0, -2048, 1},
+        {"courtyard-look-down", 38, 39, 0, 512, 0, 1},
+        {"courtyard-look-up", 38, 39, 200, 1024, 0, 1},
+        {"pool", 39, 39, 100, 300, 0, 1},
+        {"courtyard-plinths", 38, 40, 160, 0, -1024, 1},
+        {"terrace", 14, 17, 100, 1024, 0, 3},
+        {"terrace-look-up", 14, 17, 200, 0, -800, 3},
+        {"ramp-uphill", 17, 14, 100, 0, 0, 3},
+        {"ramp-downhill", 17, 14, 100, 1024, 0, 3},
+        {"ramp-uphill-look-up", 17, 14, 200, 0, 0, 3},
+        {"ramp-downhill-look-down", 17, 14, 0, 1024, 0, 3},
+        {"start", 0, 0, 100, 256, 0, 1},
+        {"lavahall", 46, 48, 100, 0, -1500, 1},
+        {"lavahall-look-down", 46, 48, 0, 512, 0, 1},
     };
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
@@ -123,8 +124,7 @@ TEST(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
         locatesector(x, y, sector);
         ASSERT_GE(sector, 0) << place.name;
         const int32_t z = floorheightat(sector, x, y) - EYE;
-        // The game's sky choice for the two backdrops.
-        skytilebits = 1;
+        skytilebits = place.skybits;
         std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
         std::fill(frame.begin(), frame.end(), UNDRAWN);
         drawscene(x, y, z, angle, place.horiz, sector);
