@@ -1,5 +1,6 @@
-// Prints the speed of the classic renderer's walls on the demo level: a fixed camera path of
-// 240 views drawn into an 8-bit frame in memory at 640 x 480 and 1280 x 1024.
+// Prints the speed of the classic renderer's solid pass on the demo level (walls, floors,
+// ceilings, slopes and skies): a fixed camera path of 240 views drawn into an 8-bit frame in
+// memory at 640 x 480 and 1280 x 1024.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "geometry/sectorsearch.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
+#include "render/classic/sky.h"
 #include "render/classic/spans.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<View> path = camerapath(start);
+    skytilebits = 1;  // the game's width for the demo level's two-panel sky
 
     const int sizes[2][2] = {{640, 480}, {1280, 1024}};
     for (const auto& size : sizes) {
