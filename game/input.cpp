@@ -5,6 +5,8 @@
 #include "game/loop.h"
 #include "game/moves.h"
 #include "game/players.h"
+#include "game/screen.h"
+#include "game/statusbar.h"
 #include "render/classic/camera.h"
 #include "render/classic/sky.h"
 #include "sound/config.h"
@@ -78,6 +80,7 @@ void cycleviewedplayer() {
     if (viewedplayer < 0 || viewedplayer >= MAXPLAYERS) return;
     const int16_t next = nextplayer[viewedplayer];
     viewedplayer = next >= 0 ? next : firstplayer;
+    drawstatuspanel(viewedplayer);
 }
 
 void selectweapon() {
@@ -169,6 +172,10 @@ void readlocalinput() {
     localmove.turn = static_cast<int8_t>(clampto(localmove.turn + MOUSESCALE * mousex, -128, 127));
     localmove.forward = static_cast<int8_t>(clampto(localmove.forward - MOUSESCALE * mousey, -128, 127));
     localmove.buttons = readbuttons(mouseinuse ? mousebuttons() : 0);
+    if (takekey(KEYCODE_V)) {
+        chasedistance = chasedistance < 0 ? 0 : -1;
+        chaseangle = 0;
+    }
 
     if (typingmessage) {
         readchatline();

@@ -84,7 +84,5 @@ int runmainloop() {
         OSD_RunPending();
         while (movequeueplay != movequeuefill[0]) runtick();
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
-        // Sampling goes on even while nothing draws the frames that would call it.
-        gameservice();
     }
 }

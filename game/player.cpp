@@ -5,6 +5,7 @@
 #include "game/loop.h"
 #include "game/moves.h"
 #include "game/players.h"
+#include "game/statusbar.h"
 #include "game/usesector.h"
 #include "geometry/cliplines.h"
 #include "geometry/pushclear.h"
@@ -180,6 +181,7 @@ bool adjusthealth(int p, int32_t delta) {
             soundpitch(4032, 127);  // "death.wav" at the player
             if (hasplayersprite(p)) sprites[player.sprite].tile = DEADPLAYERTILE;
         }
+        drawhealthfield(p);
     }
     return player.health < 1;
 }

@@ -5,6 +5,7 @@
 #include "game/input.h"
 #include "game/interpolation.h"
 #include "game/players.h"
+#include "game/statusbar.h"
 #include "geometry/heights.h"
 #include "geometry/pushclear.h"
 #include "geometry/random.h"
@@ -118,6 +119,7 @@ void respawnplayer(int p) {
     if (player.sector >= 0) player.z = floorheightat(player.sector, player.x, player.y) - RESPAWNEYEDROP;
     player.horizon = LEVELHORIZON;
     player.angle = static_cast<int16_t>(nextrandom() & 2047);
+    drawstatuspanel(p);
     if (!hasplayersprite(p)) return;
     SpriteRec &body = sprites[player.sprite];
     body.angle = player.angle;

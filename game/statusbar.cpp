@@ -88,6 +88,16 @@ void drawstatuspanel(int p) {
     drawflightfield(flightseconds(p));
 }
 
+void drawhealthfield(int p) {
+    if (p != viewedplayer || p < 0 || p >= MAXPLAYERS || !statusbarshown()) return;
+    char text[32];
+    if (players[p].health < 1)
+        std::snprintf(text, sizeof text, "YOU STINK!");
+    else
+        std::snprintf(text, sizeof text, "Health:%3d", static_cast<int>(players[p].health));
+    drawcentred(screenheight - 24, text);
+}
+
 void updateflightfield(int p) {
     if (p != viewedplayer || !statusbarshown()) return;
     const int32_t seconds = flightseconds(p);

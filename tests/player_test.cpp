@@ -12,6 +12,7 @@
 #include "game/loop.h"
 #include "game/moves.h"
 #include "game/player.h"
+#include "game/screen.h"
 #include "game/players.h"
 #include "geometry/random.h"
 #include "render/classic/camera.h"
@@ -165,6 +166,16 @@ TEST_F(LocalInput, DisplayKeysCycleTheSkyAndTheShadeDistance) {
     EXPECT_EQ(shadedistance, 128);
     skytype = sky;
     shadedistance = shade;
+
+    chasedistance = -1;
+    chaseangle = 300;
+    keystate[KEYCODE_V] = 1;
+    readlocalinput();
+    EXPECT_EQ(chasedistance, 0) << "the chase view comes on close up";
+    EXPECT_EQ(chaseangle, 0);
+    keystate[KEYCODE_V] = 1;
+    readlocalinput();
+    EXPECT_EQ(chasedistance, -1);
 }
 
 TEST_F(LocalInput, SecondPlayerOnTheKeypad) {
