@@ -44,9 +44,9 @@ bool flipswitch(int16_t &picture, int16_t &primarytag, int16_t &secondarytag) {
     return true;
 }
 
-void releasefountain(PlayerRec &player, bool using_) {
+void releasefountain(PlayerRec &player, bool usepressed) {
     if (player.drinkwall < 0 || player.health < 0) return;
-    if (lastuse.nearwall >= 0 && walls[lastuse.nearwall].primarytag == WALL_FOUNTAIN && using_) return;
+    if (lastuse.nearwall >= 0 && walls[lastuse.nearwall].primarytag == WALL_FOUNTAIN && usepressed) return;
     changefountain(walls[player.drinkwall], DRINKINGTILE, FOUNTAINTILE);
     player.drinkwall = -1;
 }
@@ -89,9 +89,9 @@ void usesprite(int sprite) {
 void playeruse(int p) {
     PlayerRec &player = players[p];
     const uint16_t buttons = tickmove[p].buttons;
-    const bool using_ = (buttons & BUTTON_USE) != 0;
-    releasefountain(player, using_);
-    if (!using_) return;
+    const bool usepressed = (buttons & BUTTON_USE) != 0;
+    releasefountain(player, usepressed);
+    if (!usepressed) return;
     findnearbytags(player.x, player.y, player.z, player.sector, player.angle, lastuse, USERANGE,
                    NEARTAG_PRIMARY | NEARTAG_SECONDARY);
     if (lastuse.nearsector < 0 && player.sector >= 0 && player.sector < sectortotal &&
