@@ -18,10 +18,12 @@
 #include "game/screenparts.h"
 #include "game/statusbar.h"
 #include "geometry/angles.h"
+#include "geometry/heights.h"
 #include "geometry/random.h"
 #include "geometry/sectorsearch.h"
 #include "pictures/crc32.h"
 #include "render/classic/frame.h"
+#include "render/classic/tileuse.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/input.h"
@@ -132,10 +134,10 @@ TEST_F(DemoScreen, ComposedFrames) {
     drawgamescreen(0, 65536);
     EXPECT_EQ(playercount, 2);
 
-    EXPECT_EQ(start, 0x296f2d77u) << std::hex << start;
-    EXPECT_EQ(chase, 0x06098674u) << std::hex << chase;
-    EXPECT_EQ(linemap, 0x04ba108cu) << std::hex << linemap;
-    EXPECT_EQ(split, 0x3d147144u) << std::hex << split;
+    EXPECT_EQ(start, 0x7b97e57cu) << std::hex << start;
+    EXPECT_EQ(chase, 0x721d28efu) << std::hex << chase;
+    EXPECT_EQ(linemap, 0x11d33768u) << std::hex << linemap;
+    EXPECT_EQ(split, 0x670ce3c3u) << std::hex << split;
 }
 
 TEST_F(DemoScreen, StatusTextsOnlyWhileTheBarShows) {
@@ -223,6 +225,73 @@ TEST_F(DemoScreen, OwnArrowPointsUpInViewModeOne) {
         EXPECT_EQ(arrow, first) << "the arrow turned at angle " << angle;
     }
     players[0].viewmode = 3;
+}
+
+// A walk past the level's features, each seen from a spot in its own sector: a masked and a
+// translucent wall, and each sprite kind. The frames are kept for a person to look at; each
+// feature's tile must have been drawn.
+TEST_F(DemoScreen, EveryKindOfMaskedItemShowsInTheLevel) {
+    gameclock = 1000;
+    struct Feature {
+        std::string name;
+        int32_t x, y;    // what to look at
+        int16_t sector;  // where to stand
+        int16_t tile;    // marked as drawn when it shows; -1 for voxel models
+    };
+    std::vector<Feature> features;
+    auto have = [&](const std::string& name) {
+        for (const Feature& f : features) {
+            if (f.name == name) return true;
+        }
+        return false;
+    };
+    for (int32_t s = 0; s < sectortotal; s++) {
+        for (int32_t w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; w++) {
+            const WallRec& wall = walls[w];
+            if (wall.othersector < 0 || (wall.flags & WALL_MASKED) == 0 || (wall.flags & WALL_BLOCKINGPORTAL) != 0) continue;
+            const std::string name = (wall.flags & WALL_TRANSLUCENT) != 0 ? "translucent-wall" : "masked-wall";
+            const WallRec& next = walls[wall.nextpoint];
+            if (!have(name)) features.push_back({name, (wall.x + next.x) / 2, (wall.y + next.y) / 2, static_cast<int16_t>(s), wall.maskedtile});
+        }
+    }
+    for (int32_t i = 0; i < SPRITELIMIT; i++) {
+        const SpriteRec& sprite = sprites[i];
+        if (sprite.sector < 0 || sprite.sector >= sectortotal || sprite.status >= STATUSLIMIT || i == players[0].sprite) continue;
+        const int kind = sprite.flags & SPRITE_KINDMASK;
+        std::string name = kind == SPRITE_KIND_WALL ? "wall-sprite" : kind == SPRITE_KIND_FLOOR ? "floor-sprite" : "face-sprite";
+        if (kind == SPRITE_KIND_FACE && (sprite.flags & SPRITE_TRANSLUCENT) != 0) name = "translucent-sprite";
+        const bool voxel = kind == SPRITE_KIND_FACE && tilevoxel[sprite.tile] >= 0;
+        if (voxel) name = "voxel";
+        if (!have(name)) features.push_back({name, sprite.x, sprite.y, sprite.sector, static_cast<int16_t>(voxel ? -1 : sprite.tile)});
+    }
+    EXPECT_GE(features.size(), 6u);
+    for (const Feature& f : features) {
+        // The first spot of the feature's sector some way off, looking at it.
+        bool placed = false;
+        PlayerRec& me = players[0];
+        for (int32_t distance : {1200, 900, 600, 400, 250}) {
+            for (int32_t direction = 0; direction < 2048 && !placed; direction += 128) {
+                const int32_t x = f.x + (sinetable[(direction + 512) & 2047] * distance >> 14);
+                const int32_t y = f.y + (sinetable[direction] * distance >> 14);
+                if (pointinsector(x, y, f.sector) <= 0) continue;
+                int32_t ceiling = 0, floor = 0;
+                sectorheightsat(f.sector, x, y, ceiling, floor);
+                me.x = me.previousx = x;
+                me.y = me.previousy = y;
+                me.z = me.previousz = floor - PLAYEREYEHEIGHT;
+                me.angle = me.previousangle = static_cast<int16_t>(vectorangle(f.x - x, f.y - y));
+                me.horizon = me.previoushorizon = 100;
+                me.sector = f.sector;
+                placed = true;
+            }
+            if (placed) break;
+        }
+        ASSERT_TRUE(placed) << f.name;
+        if (f.tile >= 0) tilesdrawn[f.tile >> 3] &= static_cast<uint8_t>(~(1 << (f.tile & 7)));
+        drawgamescreen(0, 65536);
+        save("tour-" + f.name);
+        if (f.tile >= 0) EXPECT_NE(tilesdrawn[f.tile >> 3] & (1 << (f.tile & 7)), 0) << f.name;
+    }
 }
 
 // The pool keeps to its colours and never draws from the world's random numbers.

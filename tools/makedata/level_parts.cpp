@@ -106,7 +106,9 @@ SpriteRec wallsprite(int sector, int32_t x, int32_t y, int32_t z, int16_t tile, 
                      uint8_t scale) {
     SpriteRec rec = sprite(sector, x, y, z, tile, scale);
     rec.flags = SPRITE_KIND_WALL;
-    rec.angle = angle;
+    // `angle` is the direction the panel runs along; the sprite's angle is the way its
+    // picture faces, a quarter turn less.
+    rec.angle = static_cast<int16_t>((angle + 1536) & 2047);
     return rec;
 }
 

@@ -178,7 +178,8 @@ void addhole(MapPlan& plan, int sector, PointLoop hole);
 int addinnerbox(MapPlan& plan, int outer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                 int32_t floorz, int32_t ceilingz, const RoomStyle& style);
 
-// Sprites: upright facing the viewer, wall-aligned at `angle`, or flat on the floor.
+// Sprites: upright facing the viewer, wall-aligned running along `angle` (the picture faces a
+// quarter turn less), or flat on the floor.
 SpriteRec facesprite(int sector, int32_t x, int32_t y, int32_t z, int16_t tile, uint8_t scale = 64);
 SpriteRec wallsprite(int sector, int32_t x, int32_t y, int32_t z, int16_t tile, int16_t angle,
                      uint8_t scale = 64);
