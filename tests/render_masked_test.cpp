@@ -1,5 +1,6 @@
 // The masked pass: depth order, equal depths, the sprite kinds, masked walls and the clipping
-// of each by the walls in front of it. Frames are saved as pictures and their checksums pinned.
+// of each by the walls in front of it. Frames are saved as pictures (copies of the checked ones
+// are kept in tests/renderframes) and their checksums pinned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,11 +53,11 @@ SpriteRec spriteat(int32_t x, int32_t y, int16_t tile, int16_t flags = 0) {
 
 // Room 0 (0..2048 square) with an optional pillar at x 600..700 around y = 1024, and an
 // alcove east of it (sector 1, x 2048..2560, y 1000..1048) behind a masked portal of bars.
-BuiltMap maskedroom(bool pillar, const std::vector<SpriteRec>& sprites) {
+BuiltMap maskedroom(bool pillar, const std::vector<SpriteRec>& sprites, int16_t portalflags = 0) {
     WallSurface wall;
     wall.tile = 1;
     WallSurface portal = wall;
-    portal.flags = WALL_MASKED;
+    portal.flags = static_cast<int16_t>(WALL_MASKED | portalflags);
     portal.maskedtile = BARSTILE;
     MapPlan plan;
     SectorPlan room;
@@ -93,8 +94,8 @@ struct MaskedFixture : ::testing::Test {
         harness.settile(FLOORTILE, 32, 32, striped<12>);
         harness.settile(BARSTILE, 64, 64, bars);
     }
-    void load(bool pillar, const std::vector<SpriteRec>& sprites) {
-        ASSERT_EQ(loadfixture(maskedroom(pillar, sprites), start), 0);
+    void load(bool pillar, const std::vector<SpriteRec>& sprites, int16_t portalflags = 0) {
+        ASSERT_EQ(loadfixture(maskedroom(pillar, sprites, portalflags), start), 0);
     }
     // The solid scene, then the masked pass over it; `before` keeps the solid scene.
     void draw(int32_t x, int32_t y, int16_t angle, int32_t z = FIXTUREEYE) {
@@ -262,6 +263,27 @@ TEST_F(MaskedFixture, SpritesBehindAMaskedWallAreDrawnBeforeIt) {
     int barsoversprite = 0;
     for (int x = 0; x < WIDTH; x++) barsoversprite += harness.pixel(x, 120) >> 3 == 20;
     EXPECT_GT(barsoversprite, 0);
+}
+
+// Translucent bars mix with what lies behind them through the blend table: in the normal order
+// the frame pixel comes first (the harness's table keeps its hue), in reverse the bars' colour.
+TEST_F(MaskedFixture, TranslucentWallsBlendInBothOrders) {
+    struct Case {
+        int16_t flags;
+        bool barshue;
+    };
+    for (const Case c : {Case{WALL_TRANSLUCENT, false}, Case{WALL_TRANSLUCENT | WALL_REVERSETRANS, true}}) {
+        load(false, {}, c.flags);
+        draw(1700, 1024, 0);
+        int mixed = 0;
+        for (size_t i = 0; i < before.size(); i++) {
+            if (before[i] == harness.frame[i]) continue;
+            mixed++;
+            EXPECT_EQ(harness.frame[i] >> 3 == 20, c.barshue) << i;
+            if (!c.barshue) EXPECT_EQ(harness.frame[i] >> 3, before[i] >> 3) << i;
+        }
+        EXPECT_GT(mixed, 0) << c.flags;
+    }
 }
 
 // A model of one 4 x 4 x 4 cube in colour `colour`.
