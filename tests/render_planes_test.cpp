@@ -9,6 +9,7 @@
 #include "render/classic/scan.h"
 #include "render/classic/sky.h"
 #include "render/classic/tileuse.h"
+#include "render/classic/view.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
 #include "world/palette.h"
@@ -43,8 +44,10 @@ struct PlaneFixture : ::testing::Test {
                 blendtable[first * 256 + second] = static_cast<uint8_t>(hue * 8 + (((first & 7) + (second & 7)) >> 1));
             }
         }
+        shadedistance = skyshadedistance = 512;  // the engine's start values, whatever ran before
         skytype = 2;
         skytilebits = 0;
+        skyyoffset = 0;
         std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
     }
     void load(const BuiltMap& map) { ASSERT_EQ(loadfixture(map, start), 0); }
