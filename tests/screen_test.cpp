@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/app.h"
+#include "game/effects.h"
+#include "game/input.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/players.h"
@@ -91,6 +93,27 @@ struct DemoScreen : ::testing::Test {
         std::vector<uint8_t> visible(WIDTH * HEIGHT);
         for (int r = 0; r < HEIGHT; r++) std::memcpy(&visible[r * WIDTH], &frame[r * PITCH], WIDTH);
         writepngpalette(directory + "/" + name + ".png", WIDTH, HEIGHT, visible.data(), basepalette);
+    }
+    // Stands player 0 in `sector` some way off (x, y), looking at it; false without a spot.
+    bool lookat(int32_t tx, int32_t ty, int16_t sector) {
+        PlayerRec& me = players[0];
+        for (int32_t distance : {1200, 900, 600, 400, 250}) {
+            for (int32_t direction = 0; direction < 2048; direction += 128) {
+                const int32_t x = tx + (sinetable[(direction + 512) & 2047] * distance >> 14);
+                const int32_t y = ty + (sinetable[direction] * distance >> 14);
+                if (pointinsector(x, y, sector) <= 0) continue;
+                int32_t ceiling = 0, floor = 0;
+                sectorheightsat(sector, x, y, ceiling, floor);
+                me.x = me.previousx = x;
+                me.y = me.previousy = y;
+                me.z = me.previousz = floor - PLAYEREYEHEIGHT;
+                me.angle = me.previousangle = static_cast<int16_t>(vectorangle(tx - x, ty - y));
+                me.horizon = me.previoushorizon = 100;
+                me.sector = sector;
+                return true;
+            }
+        }
+        return false;
     }
     std::vector<uint8_t> region(int x0, int y0, int x1, int y1) const {
         std::vector<uint8_t> pixels;
@@ -266,32 +289,68 @@ TEST_F(DemoScreen, EveryKindOfMaskedItemShowsInTheLevel) {
     }
     EXPECT_GE(features.size(), 6u);
     for (const Feature& f : features) {
-        // The first spot of the feature's sector some way off, looking at it.
-        bool placed = false;
-        PlayerRec& me = players[0];
-        for (int32_t distance : {1200, 900, 600, 400, 250}) {
-            for (int32_t direction = 0; direction < 2048 && !placed; direction += 128) {
-                const int32_t x = f.x + (sinetable[(direction + 512) & 2047] * distance >> 14);
-                const int32_t y = f.y + (sinetable[direction] * distance >> 14);
-                if (pointinsector(x, y, f.sector) <= 0) continue;
-                int32_t ceiling = 0, floor = 0;
-                sectorheightsat(f.sector, x, y, ceiling, floor);
-                me.x = me.previousx = x;
-                me.y = me.previousy = y;
-                me.z = me.previousz = floor - PLAYEREYEHEIGHT;
-                me.angle = me.previousangle = static_cast<int16_t>(vectorangle(f.x - x, f.y - y));
-                me.horizon = me.previoushorizon = 100;
-                me.sector = f.sector;
-                placed = true;
-            }
-            if (placed) break;
-        }
+        const bool placed = lookat(f.x, f.y, f.sector);
         ASSERT_TRUE(placed) << f.name;
         if (f.tile >= 0) tilesdrawn[f.tile >> 3] &= static_cast<uint8_t>(~(1 << (f.tile & 7)));
         drawgamescreen(0, 65536);
         save("tour-" + f.name);
         if (f.tile >= 0) EXPECT_NE(tilesdrawn[f.tile >> 3] & (1 << (f.tile & 7)), 0) << f.name;
     }
+}
+
+// Wall and floor mirrors, the pool and a rolled view at both resolutions: each drawn twice, as
+// a player walking up to them would see them (the first frame marks what the second mirrors).
+TEST_F(DemoScreen, MirrorsPoolAndRolledViews) {
+    gameclock = 1000;
+    auto sectorofwall = [](int32_t w) {
+        for (int32_t s = 0; s < sectortotal; s++) {
+            if (w >= sectors[s].firstwall && w < sectors[s].firstwall + sectors[s].wallcount) return static_cast<int16_t>(s);
+        }
+        return static_cast<int16_t>(-1);
+    };
+    auto centre = [](int32_t s, int32_t& x, int32_t& y) {
+        int64_t sx = 0, sy = 0;
+        for (int32_t w = sectors[s].firstwall; w < sectors[s].firstwall + sectors[s].wallcount; w++) {
+            sx += walls[w].x;
+            sy += walls[w].y;
+        }
+        x = static_cast<int32_t>(sx / sectors[s].wallcount);
+        y = static_cast<int32_t>(sy / sectors[s].wallcount);
+    };
+    int shown = 0;
+    if (mirrorcount > 0) {
+        const WallRec& wall = walls[mirrors[0].wall];
+        const WallRec& next = walls[wall.nextpoint];
+        ASSERT_TRUE(lookat((wall.x + next.x) / 2, (wall.y + next.y) / 2, sectorofwall(mirrors[0].wall)));
+        drawgamescreen(0, 65536);
+        drawgamescreen(0, 65536);
+        save("tour-mirror");
+        shown++;
+    }
+    for (int32_t s = 0; s < sectortotal; s++) {
+        const int16_t floortile = sectors[s].floortile;
+        if (floortile != FLOORMIRRORTILE && floortile != POOLSURFACETILE) continue;
+        int32_t x, y;
+        centre(s, x, y);
+        if (!lookat(x, y, static_cast<int16_t>(s))) continue;
+        players[0].horizon = players[0].previoushorizon = 160;  // looking down at the floor
+        drawgamescreen(0, 65536);
+        drawgamescreen(0, 65536);
+        save(floortile == POOLSURFACETILE ? "tour-pool" : "tour-floormirror");
+        shown++;
+    }
+    EXPECT_GE(shown, 2);
+    makesingleplayerlist();
+    ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+    spawnplayer(0);
+    for (const bool half : {false, true}) {
+        halfresolution = half;
+        localroll = 200;
+        drawgamescreen(0, 65536);
+        save(half ? "roll-half" : "roll");
+    }
+    halfresolution = false;
+    localroll = 0;
 }
 
 // The pool keeps to its colours and never draws from the world's random numbers.
