@@ -286,6 +286,10 @@ TEST_F(PlayerTick, TheLevelStartsFromTheMapsStart) {
     EXPECT_EQ(me.x, 700) << "a refused map leaves the level as it was";
 }
 
+TEST_F(PlayerTick, AMissingMapEndsTheGameQuietly) {
+    EXPECT_EXIT(loadlevel("/nonexistent/missing.map"), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PlayerTick, WalksTurnsAndStopsAtTheWall) {
     start(plainroom());
     tick(forward(119));
