@@ -99,6 +99,9 @@ void drawfloorsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         const int64_t d = (camcos * dx + camsin * dy) >> 26;  // 16 per world unit
         const int64_t l = (camcos * dy - camsin * dx) >> 26;
         corners[k] = {l, (d * viewrange) >> 16};
+        // Beyond this the clipping products would not fit; no map reaches so far.
+        constexpr int64_t FARTHESTCORNER = int64_t{1} << 28;
+        if (l > FARTHESTCORNER || l < -FARTHESTCORNER || d > FARTHESTCORNER || d < -FARTHESTCORNER) return;
     }
     if (h < 0) std::swap(corners[1], corners[3]);
 
@@ -175,7 +178,12 @@ void drawfloorsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         const int64_t below = int64_t{y - horizon} * 65536 + 32768;
         if (below == 0 || (below > 0) != (h > 0)) continue;
         const int64_t scaled = h * hvw * 65536 / below * 65536;         // depth x 65536 (view range applied)
+        // Rows that meet the plane farther out than any map reaches are left out: their
+        // products would not fit.
+        constexpr int64_t FARTHEST = int64_t{1} << 44;
+        if (scaled > FARTHEST || scaled < -FARTHEST) continue;
         const int64_t unscaled = scaled * 65536 / std::max(viewrange, 1);  // depth x 65536
+        if (unscaled > FARTHEST || unscaled < -FARTHEST) continue;
         int32_t level = (mulscale16(static_cast<int32_t>(std::min<int64_t>((unscaled >> 16) * 2, INT32_MAX)), visibility) >> 8) +
                         sprite.shade;
         level = std::clamp<int32_t>(level, 0, shadecount - 1);
