@@ -71,7 +71,7 @@ void drawfloorsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         if (mirrory ? camz <= sprite.z : camz >= sprite.z) return;
     }
     const int64_t h = (int64_t{sprite.z} - camz) * viewaspect / 81920;
-    if (h == 0) return;
+    if (h == 0 || h > (int64_t{1} << 21) || h < -(int64_t{1} << 21)) return;
     const int32_t width = tilewidth[tile], height = tileheight[tile];
 
     // The rectangle's corner at texel (0, 0) and its axes, in world units x 65536.
