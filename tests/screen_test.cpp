@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/osd.h"
 #include "game/app.h"
 #include "game/effects.h"
 #include "game/input.h"
@@ -351,6 +352,20 @@ TEST_F(DemoScreen, MirrorsPoolAndRolledViews) {
     }
     halfresolution = false;
     localroll = 0;
+}
+
+// The console, when open, is drawn over the composed frame through its default hooks.
+TEST_F(DemoScreen, ConsoleOverlayShowsOverTheFrame) {
+    gameclock = 1000;
+    drawgamescreen(0, 65536);
+    const std::vector<uint8_t> closed = region(0, 0, WIDTH - 1, HEIGHT - 1);
+    OSD_PrintText("Halvoric console check\n");
+    OSD_SetScreenSize(WIDTH, HEIGHT);
+    OSD_SetVisible(1);
+    drawgamescreen(0, 65536);
+    OSD_SetVisible(0);
+    save("console");
+    EXPECT_NE(region(0, 0, WIDTH - 1, HEIGHT - 1), closed);
 }
 
 // The pool keeps to its colours and never draws from the world's random numbers.
