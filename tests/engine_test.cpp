@@ -11,6 +11,7 @@
 #include "world/tiles.h"
 #include "world/voxels.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +42,7 @@ TEST(Engine, StartsWithoutTablesAndShutsDownEverythingTheLoadersTook) {
     WorkingDirectory directory("engine");
     ASSERT_TRUE(directory.write("palette.dat", testpalettefile()));
     ASSERT_TRUE(directory.write("tiles000.art", artfileimage(0, {patterntile(4, 4, 1)})));
+    std::fill(std::begin(sinetable), std::end(sinetable), 0);  // another test may have read tables.dat
     testing::internal::CaptureStdout();
     engineinit();
     testing::internal::GetCapturedStdout();
