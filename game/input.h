@@ -30,6 +30,7 @@ constexpr int KEYCODE_KEYPADPLUS = 0x4E;
 constexpr int KEYCODE_KEYPAD1 = 0x4F;
 constexpr int KEYCODE_KEYPAD2 = 0x50;
 constexpr int KEYCODE_KEYPAD0 = 0x52;
+constexpr int KEYCODE_KEYPADDOT = 0x53;
 constexpr int KEYCODE_KEYPADENTER = 0x9C;
 constexpr int KEYCODE_KEYPADSLASH = 0xB5;
 constexpr int KEYCODE_RIGHTALT = 0xB8;

@@ -11,6 +11,7 @@
 #include "game/players.h"
 #include "game/recording.h"
 #include "game/screen.h"
+#include "game/statusbar.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
 #include "system/events.h"
@@ -50,6 +51,8 @@ void runtick() {
     rememberinterpolations();
     recordtickmoves();
     gameclock += TICKSPERMOVE;
+    updateflightfield(viewedplayer);
+    advancechaseview();
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; ++k) processplayer(order[k]);

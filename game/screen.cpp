@@ -1,10 +1,12 @@
 // Screen set-up and the order of one frame.
 #include "game/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/effects.h"
+#include "game/input.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
 #include "game/screenparts.h"
@@ -15,6 +17,7 @@
 #include "render/classic/view.h"
 #include "resources/cache.h"
 #include "sound/config.h"
+#include "system/keyboard.h"
 #include "system/timer.h"
 #include "system/video.h"
 #include "world/mapseen.h"
@@ -29,6 +32,16 @@ bool halfresolution;
 int32_t viewpriority[MAXPLAYERS];
 bool viewchosen[MAXPLAYERS];
 int32_t cacheallocationsseen;
+
+void advancechaseview() {
+    if (chasedistance < 0) return;
+    const int32_t elapsed = tickcount - chaseupdatetick;
+    chasedistance = static_cast<int32_t>(std::min<int64_t>(chasedistance + int64_t{1024} * elapsed, 65536));
+    const int shift = keystate[KEYCODE_LEFTSHIFT] || keystate[KEYCODE_RIGHTSHIFT] ? 3 : 2;
+    if (keystate[KEYCODE_KEYPAD0]) chaseangle -= elapsed << shift;
+    if (keystate[KEYCODE_KEYPADDOT]) chaseangle += elapsed << shift;
+    chaseupdatetick = tickcount;
+}
 
 void setviewsizewindow() {
     if (viewsize > screenwidth) {

@@ -34,6 +34,10 @@ extern int32_t cacheallocationsseen;      // the cache's allocation count at the
 // the status bar. A refused mode writes "Error setting video mode.\n", shuts the game down and
 // ends the process with exit code 0.
 void setupscreen();
+
+// One world tick of the chase view while it is on: the camera backs away at 1024 units per timer
+// tick up to 65536, and keypad 0 and . orbit it (twice as fast with a Shift held).
+void advancechaseview();
 // Sets the view window for the current viewsize.
 void setviewsizewindow();
 // Fills the screen around the view window, above the status bar, with the border pattern.

@@ -30,6 +30,7 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/input.h"
+#include "system/timer.h"
 #include "system/video.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapseen.h"
@@ -223,6 +224,36 @@ TEST_F(DemoScreen, ChaseCameraStopsInFrontOfAWall) {
     chasecamera(0, camera);
     EXPECT_LT(chasedistance, 65536);
     EXPECT_GT(pointinsector(camera.x, camera.y, me.sector), 0);
+}
+
+// Each world tick the chase camera backs away by 1024 a timer tick up to 65536, and the keypad
+// orbits it by the elapsed ticks << 2, << 3 with a Shift held; while off nothing changes.
+TEST(ChaseView, BacksAwayAndOrbitsWithTheElapsedTicks) {
+    struct Case {
+        int32_t distance, elapsed, key;
+        bool shift;
+        int32_t distanceafter, angleafter;
+    } const cases[] = {
+        {0, 3, 0, false, 3072, 0},
+        {65000, 3, 0, false, 65536, 0},
+        {0, 3, KEYCODE_KEYPAD0, false, 3072, -12},
+        {0, 3, KEYCODE_KEYPADDOT, true, 3072, 24},
+        {-1, 3, KEYCODE_KEYPADDOT, false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(keystate, 0, sizeof keystate);
+        if (c.key != 0) keystate[c.key] = 1;
+        keystate[KEYCODE_LEFTSHIFT] = c.shift;
+        chasedistance = c.distance;
+        chaseangle = 0;
+        chaseupdatetick = 1000;
+        tickcount = 1000 + c.elapsed;
+        advancechaseview();
+        EXPECT_EQ(chasedistance, c.distanceafter) << c.distance << " " << c.key;
+        EXPECT_EQ(chaseangle, c.angleafter) << c.distance << " " << c.key;
+    }
+    std::memset(keystate, 0, sizeof keystate);
+    chasedistance = -1;
 }
 
 // The map turns with the view, so the viewed player's own arrow always points up.
