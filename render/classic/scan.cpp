@@ -51,7 +51,7 @@ bool nearline(int64_t p1x, int64_t p1y, int64_t p2x, int64_t p2y) {
 void recordwall(int32_t sector, int32_t wall, int32_t l1, int32_t d1, int32_t l2, int32_t d2) {
     if (d1 < 256 && d2 < 256) return;
     if (int64_t{l1} * d2 - int64_t{l2} * d1 >= 0) return;
-    if (scancount >= SCANLIMIT) return;
+    if (scancount >= SPRITESCANSLOT) return;  // the last slot belongs to the masked pass
     int32_t left = 0, right = 0, ldepth = 0, rdepth = 0;
     if (l1 < -d1) {
         if (l2 < -d2) return;

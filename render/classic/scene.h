@@ -8,6 +8,7 @@
 #include "world/records.h"
 
 constexpr int SCANLIMIT = 2048;          // wall scans per scene, and runs per scene
+constexpr int SPRITESCANSLOT = SCANLIMIT - 1;  // scan slot the masked pass projects wall sprites into
 constexpr int SCENESPRITELIMIT = 1024;   // sprite copies per scene
 constexpr int PORTALSTACKLIMIT = 256;    // sectors pushed by one gathersector call
 constexpr int CLIPBUFFERLIMIT = 51200;   // column rows of all wall clip records of a scene

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t SPRITESCAN = SCANLIMIT - 1;  // scan slot of the sprite's clipped ends
 
 int32_t sine(int32_t angle) { return sinetable[angle & 2047]; }
 
@@ -49,14 +48,14 @@ bool clipends(int32_t l1, int32_t d1, int32_t l2, int32_t d2) {
         return false;
     }
     if (ldepth < 256 || rdepth < 256 || left < 0 || left > right) return false;
-    leftcol[SPRITESCAN] = left;
-    rightcol[SPRITESCAN] = right;
-    leftdepth[SPRITESCAN] = ldepth;
-    rightdepth[SPRITESCAN] = rdepth;
-    lat1[SPRITESCAN] = l1;
-    depth1[SPRITESCAN] = d1;
-    lat2[SPRITESCAN] = l2;
-    depth2[SPRITESCAN] = d2;
+    leftcol[SPRITESCANSLOT] = left;
+    rightcol[SPRITESCANSLOT] = right;
+    leftdepth[SPRITESCANSLOT] = ldepth;
+    rightdepth[SPRITESCANSLOT] = rdepth;
+    lat1[SPRITESCANSLOT] = l1;
+    depth1[SPRITESCANSLOT] = d1;
+    lat2[SPRITESCANSLOT] = l2;
+    depth2[SPRITESCANSLOT] = d2;
     return true;
 }
 
@@ -93,7 +92,7 @@ void drawwallsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         swapped = true;
     }
     if (!clipends(l0, d0, l1, d1)) return;
-    const int32_t x0 = leftcol[SPRITESCAN], x1 = rightcol[SPRITESCAN];
+    const int32_t x0 = leftcol[SPRITESCANSLOT], x1 = rightcol[SPRITESCANSLOT];
 
     // Texture columns: exact every fourth column, halved in between.
     const int32_t q = (d1 - d0) >> 8;
@@ -117,8 +116,8 @@ void drawwallsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         const int32_t column = std::clamp(columntexel[x] >> 8, 0, width - 1);
         columntexel[x] = flip ? width - 1 - column : column;
     }
-    const int64_t start = (int64_t{projyscale} << 19) / leftdepth[SPRITESCAN];
-    const int64_t end = (int64_t{projyscale} << 19) / rightdepth[SPRITESCAN];
+    const int64_t start = (int64_t{projyscale} << 19) / leftdepth[SPRITESCANSLOT];
+    const int64_t end = (int64_t{projyscale} << 19) / rightdepth[SPRITESCANSLOT];
     const int64_t grow = (end - start) / (x1 - x0 + 1);
     int64_t s = start;
     for (int32_t x = x0; x <= x1; x++, s += grow) {
@@ -142,8 +141,8 @@ void drawwallsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
         if ((sector->floorflags & PLANE_SKY) == 0) visiblebottom = std::min(visiblebottom, sector->floorheight);
     }
     if (visibletop >= visiblebottom) return;
-    projectheight(itemtop, SPRITESCAN, visibletop - camz);
-    projectheight(itembottom, SPRITESCAN, visiblebottom - camz);
+    projectheight(itemtop, SPRITESCANSLOT, visibletop - camz);
+    projectheight(itembottom, SPRITESCANSLOT, visiblebottom - camz);
 
     surfacetile = static_cast<int16_t>(tile);
     surfacepanx = surfacepany = 0;
@@ -161,7 +160,7 @@ void drawwallsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
     surfacevisibility = sectorvisibility(wallvisibility, sector != nullptr ? sector->visrange : 0);
 
     limittoscreen(x0, x1);
-    MaskedItemRec item{ClipTest::wallsprite, &sprite, depth, SPRITESCAN};
+    MaskedItemRec item{ClipTest::wallsprite, &sprite, depth, SPRITESCANSLOT};
     if (!applycliprecords(item, x0, x1)) return;
     drawmaskedcolumns(x0, x1, columnscale, columntexel, false, spriteblend(sprite));
 }
