@@ -93,3 +93,16 @@ bool parseinteger(const char *text, bool issigned, int32_t *value) {
     }
     return true;
 }
+
+int32_t parsedecimalprefix(const char *text) {
+    while (*text == ' ' || *text == '\t') text++;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        value = value * 10 + (*text - '0');
+        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;
+    }
+    if (negative) return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
+}

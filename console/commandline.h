@@ -15,3 +15,7 @@ int splitcommandline(char *line, char **words, int wordlimit);
 // stop at the nearest limit, unsigned ones at 0xFFFFFFFF; a minus sign on an unsigned value
 // negates it modulo 2^32.
 bool parseinteger(const char *text, bool issigned, int32_t *value);
+
+// Reads a signed decimal number at the start of `text` after any blanks, ignoring what follows the
+// digits (0 without digits); values beyond 32 bits stop at the nearest limit.
+int32_t parsedecimalprefix(const char *text);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/commandline.h"
 #include "console/osd.h"
 #include "game/commandline.h"
 #include "game/level.h"
@@ -32,18 +33,6 @@ constexpr int32_t ARTCACHEBYTES = 1048576;    // cache asked for by the tile art
 constexpr int POOLTILE = 34;                  // the pool surface, 128 x 128
 constexpr int COMPOSITETILE = 9215;           // tile 48 with tile 105 over it, 64 x 64
 
-// A decimal console argument: sign and digits, 0 without digits, held to the int32 range.
-static int32_t decimalargument(const char* text) {
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; text++) {
-        value = value * 10 + (*text - '0');
-        if (value > INT32_MAX) value = INT32_MAX;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
-}
-
 int restartvideo(const CommandArgs*) {
     // A restart also lists the display's modes again.
     forcemodeset = true;
@@ -57,15 +46,15 @@ int changevideomodecommand(const CommandArgs* args) {
     int32_t width = modewidth, height = modeheight, depth = modedepth;
     const char* const* words = args->arguments;
     switch (args->argumentcount) {
-    case 1: depth = decimalargument(words[0]); break;
+    case 1: depth = parsedecimalprefix(words[0]); break;
     case 2:
-        width = decimalargument(words[0]);
-        height = decimalargument(words[1]);
+        width = parsedecimalprefix(words[0]);
+        height = parsedecimalprefix(words[1]);
         break;
     case 3:
-        width = decimalargument(words[0]);
-        height = decimalargument(words[1]);
-        depth = decimalargument(words[2]);
+        width = parsedecimalprefix(words[0]);
+        height = parsedecimalprefix(words[1]);
+        depth = parsedecimalprefix(words[2]);
         break;
     default: return 1;
     }

@@ -7,23 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/commandline.h"
 #include "console/osd.h"
 #include "system/system.h"
 #include "system/video.h"
 
 int32_t nofog = 0;
 
-int32_t environmentinteger(const char* text) {
-    while (*text == ' ' || *text == '\t') text++;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; text++) {
-        value = value * 10 + (*text - '0');
-        if (value > INT32_MAX) value = INT32_MAX;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
-}
+int32_t environmentinteger(const char* text) { return parsedecimalprefix(text); }
 
 void readenvironment() {
     const char* logstdout = std::getenv("TORVEX_LOGSTDOUT");
