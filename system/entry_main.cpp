@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/enginecommands.h"
 #include "game/app.h"
 #include "game/version.h"
 #include "system/environment.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     readenvironment();
     installfaulthandler();
     std::atexit(stopsystem);
+    registersystemconsolesymbols();
 
     char heading[STARTUPHEADINGLIMIT];
     std::snprintf(heading, sizeof heading, "Starting %s...", gamename);
