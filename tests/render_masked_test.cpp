@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/enginecommands.h"
+#include "console/osd.h"
 #include "render/classic/camera.h"
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
@@ -321,6 +323,30 @@ TEST_F(MaskedFixture, VoxelModelsReplaceTilesAndPickTheirLevel) {
     }
     usevoxels = 1;
     novoxmips = 0;
+    modedepth = 0;
+    resetvoxels();
+}
+
+// The console's "usevoxels" is the switch the masked pass reads: 0 draws the model's sprite flat.
+TEST_F(MaskedFixture, ConsoleVariableTurnsVoxelModelsOff) {
+    std::vector<uint8_t> model = cubelevel(6 * 8 + 7);
+    resetvoxels();
+    voxellevels[0][0] = model.data();
+    tilevoxel[FACETILE] = 0;
+    modedepth = 8;
+    OSD_Shutdown();
+    registersystemconsolesymbols();
+    load(false, {spriteat(1200, 1024, FACETILE)});
+    OSD_ExecuteLine("usevoxels 0");
+    draw(200, 1024, 0);
+    const int flatpixels = hue(4);
+    EXPECT_GT(flatpixels, 0);
+    EXPECT_EQ(hue(6), 0);
+    OSD_ExecuteLine("usevoxels 1");
+    draw(200, 1024, 0);
+    EXPECT_GT(hue(6), 0);
+    EXPECT_LT(hue(4), flatpixels);
+    OSD_Shutdown();
     modedepth = 0;
     resetvoxels();
 }
