@@ -1,6 +1,6 @@
 // Floors, ceilings, slopes and skies of the default data's demo level: the solid pass fills
-// every pixel of the view from a dozen places, looking level and at the horizon limits. The
-// frames are saved with the game's palette for a person to look at.
+// every pixel of the view from a dozen places, looking level and at the horizon limits, at
+// 640 × 480 and 320 × 200. The frames are saved with the game's palette for a person to look at.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "render/classic/spans.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tools/builder/mapbuilder.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
@@ -30,7 +31,12 @@
 
 namespace {
 
-constexpr int WIDTH = 640, HEIGHT = 480, PITCH = WIDTH + 4;
+struct Screen {
+    int width, height;
+    const char* suffix;  // added to the frame's file name
+};
+constexpr Screen SCREENS[] = {{640, 480, ""}, {320, 200, "-320x200"}};
+constexpr int PITCH = 640 + 4;
 constexpr uint8_t UNDRAWN = 255;
 constexpr int32_t EYE = 40 << 8;
 
@@ -68,26 +74,50 @@ int16_t angletowards(int32_t dx, int32_t dy) {
     return static_cast<int16_t>(best);
 }
 
-TEST(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
-    char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_NE(lookuptables[0], nullptr);
-    settranslucencytable(blendtable);
-    setflatspanshade(lookuptables[0]);
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+// The default data's tables, palette and art, and a frame as large as the largest screen.
+struct DemoLevelPlanes : ::testing::Test {
+    char previous[PATH_MAX] = {};
+    std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * 480);
+
+    void SetUp() override {
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+        readtablesfile();
+        readpalettefile();
+        ASSERT_NE(lookuptables[0], nullptr);
+        settranslucencytable(blendtable);
+        setflatspanshade(lookuptables[0]);
+        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+        framebase = frame.data();
+        framepitch = PITCH;
+        gamemodeset = true;
+        rendermode = 0;
+    }
+    void TearDown() override {
+        framebase = nullptr;
+        gamemodeset = false;
+        ASSERT_EQ(chdir(previous), 0);
+    }
+    // Draws the scene on the screen, saves it as "planes-<name><suffix>.png" and counts the
+    // pixels the solid pass left undrawn.
+    long drawandsave(const Screen& screen, const std::string& name, int32_t x, int32_t y, int32_t z,
+                     int16_t angle, int32_t horiz, int16_t sector) {
+        std::fill(frame.begin(), frame.end(), UNDRAWN);
+        drawscene(x, y, z, angle, horiz, sector);
+        std::vector<uint8_t> visible(screen.width * screen.height);
+        for (int r = 0; r < screen.height; r++)
+            std::copy_n(&frame[r * PITCH], screen.width, &visible[r * screen.width]);
+        const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+        std::filesystem::create_directories(directory);
+        writepngpalette(directory + "/planes-" + name + screen.suffix + ".png", screen.width, screen.height,
+                        visible.data(), basepalette);
+        return static_cast<long>(std::count(visible.begin(), visible.end(), UNDRAWN));
+    }
+};
+
+TEST_F(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
     MapStart start{};
     ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
-
-    std::vector<uint8_t> frame(PITCH * HEIGHT);
-    framebase = frame.data();
-    framepitch = PITCH;
-    framebytes = PITCH * HEIGHT;
-    setscreensize(WIDTH, HEIGHT);
-    gamemodeset = true;
-    rendermode = 0;
 
     // Courtyard 38 with the pool 39 and the plinths 40 and 41 under the two-panel sky; the
     // terrace 14 and pad 16 under the eight-panel sky; the ramp 17 with its sloped floor and
@@ -100,6 +130,7 @@ TEST(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
         {"courtyard-plinths", 38, 40, 160, 0, -1024, 1},
         {"terrace", 14, 17, 100, 1024, 0, 3},
         {"terrace-look-up", 14, 17, 200, 0, -800, 3},
+        {"terrace-look-down", 14, 17, 0, 512, -800, 3},
         {"ramp-uphill", 17, 14, 100, 0, 0, 3},
         {"ramp-downhill", 17, 14, 100, 1024, 0, 3},
         {"ramp-uphill-look-up", 17, 14, 200, 0, 0, 3},
@@ -108,37 +139,74 @@ TEST(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
         {"lavahall", 46, 48, 100, 0, -1500, 1},
         {"lavahall-look-down", 46, 48, 0, 512, 0, 1},
     };
-    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
-    std::filesystem::create_directories(directory);
-    for (const Place& place : places) {
-        ASSERT_LT(place.sector, sectortotal) << place.name;
-        ASSERT_LT(place.facing, sectortotal) << place.name;
-        int32_t x = 0, y = 0, tx = 0, ty = 0;
-        sectorcentre(place.sector, x, y);
-        sectorcentre(place.facing, tx, ty);
-        const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - x, ty - y);
-        const int16_t angle = static_cast<int16_t>((facing + place.turn) & 2047);
-        x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
-        y += (place.forward * sinetable[facing]) >> 14;
-        int16_t sector = place.sector;
-        locatesector(x, y, sector);
-        ASSERT_GE(sector, 0) << place.name;
-        const int32_t z = floorheightat(sector, x, y) - EYE;
-        skytilebits = place.skybits;
-        std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
-        std::fill(frame.begin(), frame.end(), UNDRAWN);
-        drawscene(x, y, z, angle, place.horiz, sector);
-
-        std::vector<uint8_t> visible(WIDTH * HEIGHT);
-        for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
-        writepngpalette(directory + "/planes-" + place.name + ".png", WIDTH, HEIGHT, visible.data(),
-                        basepalette);
-        const long undrawn = std::count(visible.begin(), visible.end(), UNDRAWN);
-        EXPECT_EQ(undrawn, 0) << place.name;
+    for (const Screen& screen : SCREENS) {
+        framebytes = PITCH * screen.height;
+        setscreensize(screen.width, screen.height);
+        for (const Place& place : places) {
+            ASSERT_LT(place.sector, sectortotal) << place.name;
+            ASSERT_LT(place.facing, sectortotal) << place.name;
+            int32_t x = 0, y = 0, tx = 0, ty = 0;
+            sectorcentre(place.sector, x, y);
+            sectorcentre(place.facing, tx, ty);
+            const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - x, ty - y);
+            const int16_t angle = static_cast<int16_t>((facing + place.turn) & 2047);
+            x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
+            y += (place.forward * sinetable[facing]) >> 14;
+            int16_t sector = place.sector;
+            locatesector(x, y, sector);
+            ASSERT_GE(sector, 0) << place.name;
+            const int32_t z = floorheightat(sector, x, y) - EYE;
+            skytilebits = place.skybits;
+            std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
+            EXPECT_EQ(drawandsave(screen, place.name, x, y, z, angle, place.horiz, sector), 0)
+                << place.name << screen.suffix;
+        }
     }
-    framebase = nullptr;
-    gamemodeset = false;
-    ASSERT_EQ(chdir(previous), 0);
+}
+
+// The skies' whole height over an open plain: the walls stand so far off that they shrink to
+// a line at the horizon, and the floor is a sky too, so the land below the horizon shows as
+// well. Looking level, fully up and fully down at both screen sizes, every row of the view
+// is sky or its land and nothing of the tile's far end wraps into view.
+TEST_F(DemoLevelPlanes, SkiesFillTheViewOverAnOpenPlain) {
+    struct Sky {
+        const char* name;
+        int16_t tile, skybits;
+    };
+    const Sky skies[] = {{"day", 89, 1}, {"night", 93, 3}};
+    struct Look {
+        const char* name;
+        int32_t horiz;
+    };
+    const Look looks[] = {{"level", 100}, {"up", 200}, {"down", 0}};
+    constexpr int32_t SIDE = 65536, FLOOR = 0, EYEZ = FLOOR - EYE;
+    for (const Sky& sky : skies) {
+        MapPlan plan;
+        SectorPlan plain;
+        WallSurface wall;
+        wall.tile = 0;
+        plain.loops.push_back(rectangleloop(0, 0, SIDE, SIDE, wall));
+        plain.ceiling = {EYEZ - 256, sky.tile, PLANE_SKY, 0, 0, 0, 0, 0};
+        plain.floor = {FLOOR, sky.tile, PLANE_SKY, 0, 0, 0, 0, 0};
+        plan.sectors.push_back(plain);
+        plan.start = MapStart{SIDE / 2, SIDE / 2, EYEZ, 0, 0};
+        BuiltMap map;
+        std::string error;
+        ASSERT_EQ(buildmap(plan, map, error), 0) << error;
+        MapStart start{};
+        ASSERT_EQ(loadmapbytes(encodebuiltmap(map), "open plain", start), 0);
+        skytilebits = sky.skybits;
+        std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
+        for (const Screen& screen : SCREENS) {
+            setscreensize(screen.width, screen.height);
+            framebytes = PITCH * screen.height;
+            for (const Look& look : looks) {
+                const std::string name = std::string("open-") + sky.name + "-" + look.name;
+                EXPECT_EQ(drawandsave(screen, name, SIDE / 2, SIDE / 2, EYEZ, 300, look.horiz, 0), 0)
+                    << name << screen.suffix;
+            }
+        }
+    }
 }
 
 }  // namespace
