@@ -96,6 +96,8 @@ int pumpevents() {
     // Messages logged while the pump runs must not start it again.
     if (pumpingevents) return appactive && !quitrequested ? 0 : -1;
     pumpingevents = true;
+    // A poll counts the wheel timers before it reads the new mouse events.
+    if (inputcaptured) agewheelbits();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleevent(event);
     if (inputcaptured) polldevices();

@@ -80,7 +80,6 @@ void releaseallinput() {
 }
 
 void polldevices() {
-    agewheelbits();
     polljoystick();
     autorepeat(millisecondsnow());
 }

@@ -15,5 +15,7 @@ void stopinput();
 void captureinput(bool on);
 // Reports every held key, button and wheel bit as released and clears them.
 void releaseallinput();
-// One poll of the devices inside pumpevents: wheel timers, joystick, auto-repeat.
+// The part of a device poll that follows the key and mouse events: joystick, auto-repeat.
+// The wheel timers are counted before the events (agewheelbits), so a notch read in this poll
+// stays set for 15 further polls.
 void polldevices();

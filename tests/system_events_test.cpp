@@ -89,6 +89,25 @@ TEST_F(EventPump, KeysNeedCaptureAndLosingFocusReleasesThem) {
     EXPECT_EQ(repeatkey, -1);
 }
 
+TEST_F(EventPump, WheelNotchLastsFifteenFurtherPumps) {
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pumpevents();
+    ASSERT_TRUE(inputcaptured);
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    pumpevents();
+    EXPECT_EQ(mousebuttons() & MOUSE_WHEELAWAY, MOUSE_WHEELAWAY);
+    for (int pump = 1; pump <= 15; pump++) {
+        pumpevents();
+        EXPECT_EQ(mousebuttons() & MOUSE_WHEELAWAY, MOUSE_WHEELAWAY) << "pump " << pump;
+    }
+    pumpevents();
+    EXPECT_EQ(mousebuttons() & MOUSE_WHEELAWAY, 0) << "cleared by the 16th pump after the notch";
+}
+
 TEST_F(EventPump, ModeChangeReleasesCaptureAndRestoresIt) {
     pushwindowevent(SDL_WINDOWEVENT_FOCUS_GAINED);
     pumpevents();
