@@ -16,6 +16,7 @@
 #include "game/screen.h"
 #include "game/screenpool.h"
 #include "game/version.h"
+#include "render/classic/sky.h"
 #include "render/classic/view.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
@@ -132,6 +133,10 @@ int app_main(int count, char** arguments) {
     gamestarted = 1;
     makesingleplayerlist();
 
+    // Until a frame shows one of the game's own sky tiles, the backdrop is two plain panels wide.
+    skytilebits = 1;
+    skytileoffsets[0] = skytileoffsets[1] = 0;
+
     loadpics("tiles000.art", ARTCACHEBYTES);
     loadtilevoxel("voxel000.dmq", 120);
     loadtilevoxel("voxel001.dmq", 110);
@@ -144,8 +149,8 @@ int app_main(int count, char** arguments) {
         copytilepart(48, 0, 0, 64, 64, COMPOSITETILE, 0, 0);
         copytilepart(105, 0, 0, 64, 64, COMPOSITETILE, 0, 0);
     }
-    makegamelookups();
     buildgametables();
+    makegamelookups();
 
     loadlevel(mapname);
     recordedcount = 0;
