@@ -2,6 +2,7 @@
 #include "world/palette.h"
 
 #include "render/classic/pixelbatch.h"
+#include "render/classic/spans.h"
 #include "tests/support/colourfiles.h"
 #include "world/byteformat.h"
 #include "world/tables.h"
@@ -20,6 +21,8 @@ protected:
         ASSERT_TRUE(directory.write("palette.dat", testpalettefile()));
         freecolourtables();
         paletteloaded = false;
+        settranslucencytable(nullptr);
+        setflatspanshade(nullptr);
         readpalettefile();
         ASSERT_TRUE(paletteloaded);
     }
@@ -45,6 +48,7 @@ TEST_F(Palette, ReadsEveryPartOfTheFile) {
     EXPECT_EQ(0, std::memcmp(lookuptables[0], lookup.data(), lookup.size()));
     EXPECT_EQ(blendtable[200 * 256 + 100], 150);
     EXPECT_EQ(pixelbatch.blendtable, blendtable);
+    EXPECT_EQ(pixelbatch.flatshade, lookuptables[0]);
 }
 
 TEST_F(Palette, DamagedFilesAreRefusedAndTheLoadedTablesKept) {

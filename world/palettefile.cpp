@@ -2,6 +2,7 @@
 #include "world/palette.h"
 
 #include "render/classic/pixelbatch.h"
+#include "render/classic/spans.h"
 #include "resources/groupfiles.h"
 #include "system/startup.h"
 #include "world/byteformat.h"
@@ -42,6 +43,7 @@ void readpalettefile() {
     std::memset(blendtable + blendread, 0, static_cast<size_t>(BLENDTABLEBYTES - blendread));
     closeresource(handle);
     settranslucencytable(blendtable);
+    setflatspanshade(lookuptables[0]);
     buildcolourgrid();
     paletteloaded = true;
 }
