@@ -113,13 +113,14 @@ TEST_F(DefaultData, EveryTileTheGameNamesExistsAtTheSizeItIsUsedAt) {
 TEST_F(DefaultData, SkiesReachTheViewsEdgeAtTheHorizonLimitsWithoutWrapping) {
     // The sky's middle row sits on the horizon and a full-screen view steps 200 ÷ screen height
     // texels per row at any resolution, so 100 texels span the horizon to the view's edge, and
-    // looking fully up or down moves the horizon by another 100 texels. A shorter tile wraps its
-    // other end into view: the ground hangs at the top of the sky.
+    // looking fully up or down moves the horizon by another 100. A rolled view narrows its field
+    // by up to 1.18 and turns a square picture onto the screen, reaching about 310 texels. A
+    // shorter tile wraps its other end into view: the ground hangs at the top of the sky.
     ASSERT_FALSE(art->widths.empty());
     for (int sky : {89, 93}) {
         const int height = art->height(sky);
         EXPECT_EQ(height & (height - 1), 0) << "tile " << sky;
-        EXPECT_GE(height / 2, 200) << "tile " << sky;
+        EXPECT_GE(height / 2, 310) << "tile " << sky;
     }
 }
 

@@ -381,8 +381,22 @@ TEST_F(DemoScreen, MirrorsPoolAndRolledViews) {
         drawgamescreen(0, 65536);
         save(half ? "roll-half" : "roll");
     }
+    // Rolled and looking fully up in the courtyard: the turned view shows the sky farthest
+    // above the horizon, and none of the sky tile's land may wrap round into it.
+    constexpr int16_t COURTYARD = 38;
+    int32_t x, y;
+    centre(COURTYARD, x, y);
+    ASSERT_TRUE(lookat(x, y, COURTYARD));
+    players[0].horizon = players[0].previoushorizon = 200;
+    for (const bool half : {false, true}) {
+        halfresolution = half;
+        localroll = previouslocalroll = 330;
+        drawgamescreen(0, 65536);  // marks the sky tile drawn, so the game picks its width
+        drawgamescreen(0, 65536);
+        save(half ? "roll-half-courtyard-look-up" : "roll-courtyard-look-up");
+    }
     halfresolution = false;
-    localroll = 0;
+    localroll = previouslocalroll = 0;
 }
 
 // The console, when open, is drawn over the composed frame through its default hooks.

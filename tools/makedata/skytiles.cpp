@@ -3,9 +3,11 @@
 //
 // The renderer puts a sky tile's middle row on the horizon and steps one texel per row at
 // 320 × 200 (one per 2.4 rows at 640 × 480): a full view reaches 100 texels from the horizon to
-// its edge, and looking fully up or down moves the horizon by another 100. The tiles are 512
-// texels tall so that no view reaches past either end and wraps the ground into the sky; the
-// rows above the horizon are sky, the rows below the land running toward the viewer.
+// its edge, and looking fully up or down moves the horizon by another 100. A rolled view is
+// drawn with a narrower field into a square and turned onto the screen, which reaches about 310
+// texels. The tiles are 1024 texels tall so that no view reaches past either end and wraps the
+// ground into the sky; the rows above the horizon are sky, the rows below the land running
+// toward the viewer.
 //
 // Around the circle the day sky spans 512 texels and the night sky 2048, so on screen a day texel
 // is about twice as wide as it is tall and a night texel about half as wide: shapes that should
@@ -22,7 +24,7 @@
 namespace {
 
 constexpr int SKYWIDTH = 256;
-constexpr int SKYHEIGHT = 512;
+constexpr int SKYHEIGHT = 1024;
 constexpr int HORIZONROW = SKYHEIGHT / 2;
 
 // A wave with `count` whole periods across the width, so that it wraps.
