@@ -19,7 +19,7 @@ extern uint8_t *cachestart;                         // the block
 extern int32_t cachesize;                           // its size in bytes
 extern CacheEntryRec cacheentries[MAXCACHEOBJECTS];  // the stretches, in address order
 extern int32_t cacheentrycount;                     // entries in use
-extern int32_t cacheagecursor;                      // next entry aged by decaycachelocks, counting down
+extern int32_t cacheagecursor;                      // entry aged last by decaycachelocks; the next run starts below it
 extern int32_t cacheallocations;                    // blocks placed since initcache
 
 // Takes over the block (start 16-byte aligned; a size that is not a multiple of 16 is cut down).
