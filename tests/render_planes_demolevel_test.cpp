@@ -13,6 +13,7 @@
 
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
+#include "pictures/crc32.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
 #include "render/classic/sky.h"
@@ -99,9 +100,9 @@ struct DemoLevelPlanes : ::testing::Test {
         ASSERT_EQ(chdir(previous), 0);
     }
     // Draws the scene on the screen, saves it as "planes-<name><suffix>.png" and counts the
-    // pixels the solid pass left undrawn.
+    // pixels the solid pass left undrawn; `checksum` receives the CRC-32 of the visible rows.
     long drawandsave(const Screen& screen, const std::string& name, int32_t x, int32_t y, int32_t z,
-                     int16_t angle, int32_t horiz, int16_t sector) {
+                     int16_t angle, int32_t horiz, int16_t sector, uint32_t* checksum = nullptr) {
         std::fill(frame.begin(), frame.end(), UNDRAWN);
         drawscene(x, y, z, angle, horiz, sector);
         std::vector<uint8_t> visible(screen.width * screen.height);
@@ -111,6 +112,7 @@ struct DemoLevelPlanes : ::testing::Test {
         std::filesystem::create_directories(directory);
         writepngpalette(directory + "/planes-" + name + screen.suffix + ".png", screen.width, screen.height,
                         visible.data(), basepalette);
+        if (checksum != nullptr) *checksum = crc32(visible.data(), visible.size());
         return static_cast<long>(std::count(visible.begin(), visible.end(), UNDRAWN));
     }
 };
@@ -167,7 +169,8 @@ TEST_F(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
 // The skies' whole height over an open plain: the walls stand so far off that they shrink to
 // a line at the horizon, and the floor is a sky too, so the land below the horizon shows as
 // well. Looking level, fully up and fully down at both screen sizes, every row of the view
-// is sky or its land and nothing of the tile's far end wraps into view.
+// is sky or its land and nothing of the tile's far end wraps into view; the 320 × 200 frames
+// were looked at and found right (copies in tests/renderframes) and their checksums pinned.
 TEST_F(DemoLevelPlanes, SkiesFillTheViewOverAnOpenPlain) {
     struct Sky {
         const char* name;
@@ -177,8 +180,10 @@ TEST_F(DemoLevelPlanes, SkiesFillTheViewOverAnOpenPlain) {
     struct Look {
         const char* name;
         int32_t horiz;
+        uint32_t daychecksum, nightchecksum;  // of the 320 × 200 frames
     };
-    const Look looks[] = {{"level", 100}, {"up", 200}, {"down", 0}};
+    const Look looks[] = {
+        {"level", 100, 0x03078baa, 0x01d515ab}, {"up", 200, 0x0927e8f4, 0x1586dce1}, {"down", 0, 0x81c281de, 0x8e8e6651}};
     constexpr int32_t SIDE = 65536, FLOOR = 0, EYEZ = FLOOR - EYE;
     for (const Sky& sky : skies) {
         MapPlan plan;
@@ -202,8 +207,12 @@ TEST_F(DemoLevelPlanes, SkiesFillTheViewOverAnOpenPlain) {
             framebytes = PITCH * screen.height;
             for (const Look& look : looks) {
                 const std::string name = std::string("open-") + sky.name + "-" + look.name;
-                EXPECT_EQ(drawandsave(screen, name, SIDE / 2, SIDE / 2, EYEZ, 300, look.horiz, 0), 0)
+                uint32_t checksum = 0;
+                EXPECT_EQ(drawandsave(screen, name, SIDE / 2, SIDE / 2, EYEZ, 300, look.horiz, 0, &checksum), 0)
                     << name << screen.suffix;
+                if (screen.width != 320) continue;
+                const uint32_t expected = sky.tile == 89 ? look.daychecksum : look.nightchecksum;
+                EXPECT_EQ(checksum, expected) << name << screen.suffix << " " << std::hex << checksum;
             }
         }
     }

@@ -382,7 +382,7 @@ TEST_F(DemoScreen, MirrorsPoolAndRolledViews) {
         save(half ? "roll-half" : "roll");
     }
     // Rolled and looking fully up in the courtyard: the turned view shows the sky farthest
-    // above the horizon, and none of the sky tile's land may wrap round into it.
+    // above the horizon, saved to see that none of the sky tile's land wraps round into it.
     constexpr int16_t COURTYARD = 38;
     int32_t x, y;
     centre(COURTYARD, x, y);
