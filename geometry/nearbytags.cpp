@@ -31,16 +31,17 @@ int32_t distancealong(const TagRay &ray, int32_t px, int32_t py) {
 
 int64_t manhattan(int64_t dx, int64_t dy) { return std::llabs(dx) + std::llabs(dy); }
 
-// Where the segment from the start to the current end crosses the wall segment.
+// Where the segment from the start to the current end crosses the wall segment. The products
+// are 32-bit and wrap; only the fraction along the segment is 64-bit.
 bool segmentcrossing(const TagRay &ray, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t &ix,
                      int32_t &iy) {
-    const int64_t vx = static_cast<int64_t>(ray.endx) - ray.x;
-    const int64_t vy = static_cast<int64_t>(ray.endy) - ray.y;
-    const int64_t ax = static_cast<int64_t>(x1) - ray.x, ay = static_cast<int64_t>(y1) - ray.y;
-    const int64_t ex = static_cast<int64_t>(x1) - x2, ey = static_cast<int64_t>(y1) - y2;
-    const int64_t d = vx * ey - vy * ex;
-    const int64_t t = ax * ey - ex * ay;
-    const int64_t u = vx * ay - ax * vy;
+    const int32_t vx = ray.endx - ray.x;
+    const int32_t vy = ray.endy - ray.y;
+    const int32_t ax = x1 - ray.x, ay = y1 - ray.y;
+    const int32_t ex = x1 - x2, ey = y1 - y2;
+    const int32_t d = vx * ey - vy * ex;
+    const int32_t t = ax * ey - ex * ay;
+    const int32_t u = vx * ay - ax * vy;
     if (d > 0) {
         if (t < 0 || t >= d || u < 0 || u >= d) return false;
     } else if (d < 0) {
@@ -48,7 +49,7 @@ bool segmentcrossing(const TagRay &ray, int32_t x1, int32_t y1, int32_t x2, int3
     } else {
         return false;
     }
-    const int64_t f = static_cast<int64_t>((static_cast<__int128>(t) << 24) / d);
+    const int64_t f = (static_cast<int64_t>(t) << 24) / d;
     ix = static_cast<int32_t>(ray.x + ((f * vx) >> 24));
     iy = static_cast<int32_t>(ray.y + ((f * vy) >> 24));
     return true;
@@ -80,24 +81,26 @@ void searchwalls(TagRay &ray, int sector, NearTagRec &near) {
 }
 
 void searchsprites(TagRay &ray, int sector, NearTagRec &near) {
-    const int64_t length = static_cast<int64_t>(ray.vx) * ray.vx + static_cast<int64_t>(ray.vy) * ray.vy;
+    // 32-bit like the shot trace's sprite test; only the divided products are 64-bit.
+    const int32_t length = ray.vx * ray.vx + ray.vy * ray.vy;
     if (length == 0) return;
     int steps = 0;
     for (int i = sectorfirstsprite[sector]; i >= 0 && i < SPRITELIMIT && steps < SPRITELIMIT;
          i = sectornextsprite[i], ++steps) {
         const SpriteRec &s = sprites[i];
         if (!carriestag(s.primarytag, s.secondarytag, ray.mode)) continue;
-        const int64_t sx = static_cast<int64_t>(s.x) - ray.x, sy = static_cast<int64_t>(s.y) - ray.y;
-        const int64_t m = sy * ray.vy + sx * ray.vx;
+        const int32_t sx = s.x - ray.x, sy = s.y - ray.y;
+        const int32_t m = sy * ray.vy + sx * ray.vx;
         if (m <= 0) continue;
         const int32_t bottom = spritebottom(i);
         if (!(bottom - spriteheight(i) <= ray.z && ray.z <= bottom)) continue;
-        const int64_t n = sy * ray.vx - sx * ray.vy;
-        const int64_t offx = ray.vx * n / length, offy = ray.vy * n / length;
-        const int64_t width = static_cast<int64_t>(spritetilewidth(i)) * s.scalex;
+        const int32_t n = sy * ray.vx - sx * ray.vy;
+        const auto offx = static_cast<int32_t>(static_cast<int64_t>(ray.vx) * n / length);
+        const auto offy = static_cast<int32_t>(static_cast<int64_t>(ray.vy) * n / length);
+        const int32_t width = spritetilewidth(i) * s.scalex;
         if ((width * width) >> 7 < offx * offx + offy * offy) continue;
-        const auto px = static_cast<int32_t>(ray.x + ray.vx * m / length);
-        const auto py = static_cast<int32_t>(ray.y + ray.vy * m / length);
+        const auto px = static_cast<int32_t>(ray.x + static_cast<int64_t>(ray.vx) * m / length);
+        const auto py = static_cast<int32_t>(ray.y + static_cast<int64_t>(ray.vy) * m / length);
         if (manhattan(static_cast<int64_t>(px) - ray.x, static_cast<int64_t>(py) - ray.y) >=
             manhattan(static_cast<int64_t>(ray.endx) - ray.x, static_cast<int64_t>(ray.endy) - ray.y)) {
             continue;

@@ -92,19 +92,20 @@ void traceplanes(ShotRay &ray, int sector) {
     else traceflatplane(ray, sector, room.floorheight, false);
 }
 
-// Start in front of (x1, y1)→(x2, y2) or on it.
+// Start in front of (x1, y1)→(x2, y2) or on it. Like the crossing below, 32-bit products that
+// wrap the same way on every machine.
 bool startinfront(const ShotRay &ray, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return static_cast<int64_t>(y2 - ray.y) * (x1 - ray.x) >= static_cast<int64_t>(x2 - ray.x) * (y1 - ray.y);
+    return (y2 - ray.y) * (x1 - ray.x) >= (x2 - ray.x) * (y1 - ray.y);
 }
 
 // Where the ray crosses the segment, as offsets from the start; false when it does not.
 bool raycrossing(const ShotRay &ray, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int64_t &dx,
                  int64_t &dy, int64_t &dz) {
-    const int64_t ax = static_cast<int64_t>(x1) - ray.x, ay = static_cast<int64_t>(y1) - ray.y;
-    const int64_t ex = static_cast<int64_t>(x1) - x2, ey = static_cast<int64_t>(y1) - y2;
-    const int64_t d = ray.vx * ey - ray.vy * ex;
-    const int64_t t = ey * ax - ex * ay;
-    const int64_t u = ray.vx * ay - ray.vy * ax;
+    const int32_t ax = x1 - ray.x, ay = y1 - ray.y;
+    const int32_t ex = x1 - x2, ey = y1 - y2;
+    const int32_t d = ray.vx * ey - ray.vy * ex;
+    const int32_t t = ey * ax - ex * ay;
+    const int32_t u = ray.vx * ay - ray.vy * ax;
     if (d > 0) {
         if (t < 0 || u < 0 || u >= d) return false;
     } else if (d < 0) {
@@ -157,7 +158,7 @@ bool pointinquad(int32_t x, int32_t y, const CornerRec corners[4]) {
         if ((ay ^ by) >= 0) continue;
         if ((ax ^ bx) >= 0) {
             if (ax >= 0) inside = !inside;
-        } else if ((static_cast<int64_t>(by) * ax < static_cast<int64_t>(ay) * bx) != (ay < by)) {
+        } else if ((by * ax < ay * bx) != (ay < by)) {
             inside = !inside;
         }
     }
@@ -198,23 +199,24 @@ void tracefloorsprite(ShotRay &ray, int sector, int sprite) {
     takepoint(ray, dx, dy, s.z, sector, -1, sprite);
 }
 
+// The closest approach and the length are 32-bit; the quotients of products are 64-bit.
 void traceuprightsprite(ShotRay &ray, int sector, int sprite) {
     const SpriteRec &s = sprites[sprite];
-    const int64_t sx = static_cast<int64_t>(s.x) - ray.x, sy = static_cast<int64_t>(s.y) - ray.y;
-    const int64_t m = sx * ray.vx + sy * ray.vy;
-    const int64_t length = static_cast<int64_t>(ray.vx) * ray.vx + static_cast<int64_t>(ray.vy) * ray.vy;
+    const int32_t sx = s.x - ray.x, sy = s.y - ray.y;
+    const int32_t m = sx * ray.vx + sy * ray.vy;
+    const int32_t length = ray.vx * ray.vx + ray.vy * ray.vy;
     if (m <= 0 || length == 0) return;
     const int32_t bottom = spritebottom(sprite);
     const int32_t height = spriteheight(sprite);
-    const int64_t hz = ray.z + static_cast<int64_t>(static_cast<__int128>(ray.vz) * m / length);
+    const int64_t hz = ray.z + static_cast<int64_t>(ray.vz) * m / length;
     if (!(bottom - height <= hz && hz <= bottom)) return;
-    const int64_t n = sy * ray.vx - sx * ray.vy;
-    const auto offx = static_cast<int64_t>(static_cast<__int128>(ray.vx) * n / length);
-    const auto offy = static_cast<int64_t>(static_cast<__int128>(ray.vy) * n / length);
-    const int64_t width = static_cast<int64_t>(spritetilewidth(sprite)) * s.scalex;
-    if ((width * width) >> 7 < static_cast<__int128>(offx) * offx + static_cast<__int128>(offy) * offy) return;
-    const auto dx = static_cast<int64_t>(static_cast<__int128>(ray.vx) * m / length);
-    const auto dy = static_cast<int64_t>(static_cast<__int128>(ray.vy) * m / length);
+    const int32_t n = sy * ray.vx - sx * ray.vy;
+    const auto offx = static_cast<int32_t>(static_cast<int64_t>(ray.vx) * n / length);
+    const auto offy = static_cast<int32_t>(static_cast<int64_t>(ray.vy) * n / length);
+    const int32_t width = spritetilewidth(sprite) * s.scalex;
+    if ((width * width) >> 7 < offx * offx + offy * offy) return;
+    const int64_t dx = static_cast<int64_t>(ray.vx) * m / length;
+    const int64_t dy = static_cast<int64_t>(ray.vy) * m / length;
     if (!spritenearenough(ray, dx, dy)) return;
     takepoint(ray, dx, dy, static_cast<int32_t>(hz), sector, -1, sprite);
 }

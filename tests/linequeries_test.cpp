@@ -169,6 +169,37 @@ TEST_F(LineQueries, SpritesTakeTiesAndNeedTheHittableFlag) {
     EXPECT_EQ(shoot(1024, 1024, -4096, 0, 16384, 0, 0).hitsprite, -1);
 }
 
+// The upright sprite test is 32-bit like the rest of the world's arithmetic: a ray length or a
+// width whose square wraps changes what is met, the same on every machine.
+TEST_F(LineQueries, UprightSpriteProductsWrapAtThirtyTwoBits) {
+    load(fixtureoneroom());
+    clearsprites();
+    const int east = wallat(0, 2048, 0);
+    const int s = placesprite(0, 1800, 1024, FIXTUREFLOOR, SPRITE_HITTABLE);
+    EXPECT_EQ(shoot(1024, 1024, -4096, 0, 16384, 0, 0).hitsprite, s);
+    // vx² = 2^32 wraps to a length of 0: no upright sprite can be met, the wall is.
+    const ShotHitRec longray = shoot(1024, 1024, -4096, 0, 65536, 0, 0);
+    EXPECT_EQ(longray.hitsprite, -1);
+    EXPECT_EQ(longray.hitwall, east);
+    EXPECT_EQ(longray.hitx, 2048);
+
+    // 182 × 255 squared passes 2^31 and wraps negative: not even a ray through the middle meets
+    // the sprite, in the shot trace or in the tag search; at scale 128 it is met.
+    tilewidth[PROPTILE] = 182;
+    sprites[s].primarytag = 4;
+    struct Case {
+        uint8_t scalex;
+        bool met;
+    } cases[] = {{255, false}, {128, true}};
+    for (const Case &c : cases) {
+        sprites[s].scalex = c.scalex;
+        EXPECT_EQ(shoot(1024, 1024, -4096, 0, 16384, 0, 0).hitsprite, c.met ? s : -1) << int{c.scalex};
+        NearTagRec near{};
+        findnearbytags(1024, 1024, FIXTUREEYE, 0, 0, near, USERANGE, 1);
+        EXPECT_EQ(near.nearsprite, c.met ? s : -1) << int{c.scalex};
+    }
+}
+
 TEST_F(LineQueries, FloorAndWallSpritesAreMetOnTheirOwnShapes) {
     load(fixtureoneroom());
     clearsprites();
@@ -296,6 +327,19 @@ TEST_F(LineQueries, LineOfSightStopsAtSolidAndOneWayWallsAndClosedOpenings) {
     EXPECT_EQ(lineofsight(1024, 1024, -4096, 0, 3000, 1024, -4096, 2), 0);  // the closed door
     sectors[1].ceilingheight = FIXTURECEILING;
     EXPECT_EQ(lineofsight(1024, 1024, -4096, 0, 3000, 1024, -4096, 2), 1);
+}
+
+// Stretched to 65536 a side, the room's long diagonal overflows the 32-bit crossing products;
+// wrapped as on every machine they make the first wall look crossed, so the sight is blocked.
+TEST_F(LineQueries, LineOfSightProductsWrapAtThirtyTwoBits) {
+    load(fixtureoneroom());
+    clearsprites();
+    for (int w = 0; w < walltotal; w++) {
+        walls[w].x *= 32;
+        walls[w].y *= 32;
+    }
+    EXPECT_EQ(lineofsight(1024, 1024, -4096, 0, 64512, 64512, -4096, 0), 0);
+    EXPECT_EQ(lineofsight(1024, 32768, -4096, 0, 64512, 32768, -4096, 0), 1);
 }
 
 }  // namespace
