@@ -4,6 +4,7 @@
 #include <cstdint>
 
 // Draws the run's ceiling and floor over its columns, after its ceilingedge and flooredge are
-// projected. `edgestatus` is the AND of projectedge's status bits over the run's scans: a
-// ceiling above the view everywhere (bits 0-1) or a floor below it (bits 2-3) is skipped.
+// projected. `edgestatus` holds bits 0-1 of the AND of the ceiling's projectedge status over
+// the run's scans and bits 2-3 of the floor's: a ceiling above the view at both ends of every
+// scan (bits 0-1 both set) or a floor below it (bits 2-3) is skipped.
 void drawrunplanes(int32_t run, int edgestatus);

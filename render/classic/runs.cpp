@@ -128,12 +128,15 @@ void drawportal(int32_t z, int32_t sector, const WallRec& wall, bool& columnsrea
 void drawrun(int32_t run) {
     const int32_t first = runfirst[run];
     const int32_t sector = scansector[first];
-    int edgestatus = ~0;
+    // Each plane is judged by its own edge: the ceiling by bits 0-1 of the ceiling's status,
+    // the floor by bits 2-3 of the floor's.
+    int ceilingstatus = ~0, floorstatus = ~0;
     for (int32_t z = first; z >= 0; z = scannext[z]) {
-        edgestatus &= projectedge(ceilingedge, z, sector, 0);
-        edgestatus &= projectedge(flooredge, z, sector, 1);
+        ceilingstatus &= projectedge(ceilingedge, z, sector, 0);
+        floorstatus &= projectedge(flooredge, z, sector, 1);
     }
-    drawrunplanes(run, edgestatus);
+    drawrunplanes(run, (ceilingstatus & (EDGE_ABOVELEFT | EDGE_ABOVERIGHT)) |
+                           (floorstatus & (EDGE_BELOWLEFT | EDGE_BELOWRIGHT)));
 
     for (int32_t z = first; z >= 0; z = scannext[z]) {
         if (!columnsopen(z)) {
