@@ -239,6 +239,62 @@ TEST_F(WallFixture, GroupsOfFourColumnsDrawWhatSingleColumnsWould) {
     }
 }
 
+TEST_F(WallFixture, ACeilingAboveTheViewIsSkippedWhileTheFloorIsInIt) {
+    // Looking down: the ceiling's line lies above the view along every wall, the floor's
+    // inside it. The ceiling is judged by its own edge alone, so its tile is not drawn.
+    sectors[0].ceilingtile = 3;
+    sectors[0].floortile = 2;
+    std::memset(tilesdrawn, 0, sizeof tilesdrawn);
+    drawscene(0, 0, -8192, 0, -30, 0);
+    EXPECT_EQ(tilesdrawn[0] & (1 << 3), 0);
+    EXPECT_NE(tilesdrawn[0] & (1 << 2), 0);
+    // Level again, both planes show.
+    std::memset(tilesdrawn, 0, sizeof tilesdrawn);
+    draw();
+    EXPECT_NE(tilesdrawn[0] & (1 << 3), 0);
+    EXPECT_NE(tilesdrawn[0] & (1 << 2), 0);
+}
+
+TEST_F(WallFixture, AGroupSharesItsFirstShadeWhenTheFirstAndFourthColumnsAgree) {
+    harness.settile(6, 64, 64, [](int, int) -> uint8_t { return 8 * 5 + 7; });
+    draw();
+    std::fill(harness.frame.begin(), harness.frame.end(), 0);
+    // Four columns starting at a word-aligned address: the first and fourth at distance 0,
+    // the third far away, the second empty (its top below its bottom).
+    int32_t x = 8;
+    while (((reinterpret_cast<uintptr_t>(frameorigin) + x) & 3) != 0) x++;
+    int16_t tops[VIEWCOLUMNLIMIT], bottoms[VIEWCOLUMNLIMIT];
+    for (int c = 0; c < 4; c++) {
+        tops[x + c] = 20;
+        bottoms[x + c] = 60;
+        opentop[x + c] = 0;
+        openbottom[x + c] = HEIGHT;
+        columntexel[x + c] = 0;
+        columnscale[x + c] = 0;
+    }
+    tops[x + 1] = 70;
+    columnscale[x + 2] = 1 << 24;
+    surfacetile = 6;
+    surfaceshift = 26;
+    surfaceyscale = 1;
+    surfacezoffset = 0;
+    surfacepanx = 0;
+    surfaceshade = 0;
+    surfacevisibility = 1 << 16;
+    surfacepalette = 0;
+    drawwallcolumns(x, x + 3, tops, bottoms, columnscale, columntexel);
+    const uint8_t unshaded = lookuptables[0][8 * 5 + 7];
+    EXPECT_EQ(harness.pixel(x, 30), unshaded);
+    EXPECT_EQ(harness.pixel(x + 1, 30), 0);
+    EXPECT_EQ(harness.pixel(x + 2, 30), unshaded);
+    EXPECT_EQ(harness.pixel(x + 3, 30), unshaded);
+    // With the fourth column far away too, every column takes its own shade.
+    columnscale[x + 3] = 1 << 24;
+    drawwallcolumns(x, x + 3, tops, bottoms, columnscale, columntexel);
+    EXPECT_EQ(harness.pixel(x + 2, 30), lookuptables[0][(shadecount - 1) * 256 + 8 * 5 + 7]);
+    EXPECT_NE(harness.pixel(x + 2, 30), unshaded);
+}
+
 TEST(TileUse, AnimationOffsetsAndTheDrawnSet) {
     struct Case {
         int32_t attrib, clock, offset;

@@ -358,7 +358,10 @@ void drawcolumngroup(const WallTextureRec& texture, int32_t x, const int16_t* to
         if (group[c].y1 > highest) highest = group[c].y1;
         if (group[c].y2 - 1 < lowest) lowest = group[c].y2 - 1;
     }
-    if (!anyempty && group[0].shade == group[3].shade) group[1].shade = group[2].shade = group[0].shade;
+    // The first and fourth columns decide the group's shading: when they agree, the middle two
+    // take their shade row even if one of those is empty.
+    const bool endsdrawn = group[0].y1 < group[0].y2 && group[3].y1 < group[3].y2;
+    if (endsdrawn && group[0].shade == group[3].shade) group[1].shade = group[2].shade = group[0].shade;
     if (anyempty || highest >= lowest) {
         for (int c = 0; c < 4; c++) {
             if (group[c].y1 < group[c].y2) drawrows(group[c], x + c, group[c].y1, group[c].y2, group[c].position);
