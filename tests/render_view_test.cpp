@@ -7,6 +7,7 @@
 #include "render/classic/mirror.h"
 #include "render/classic/permanenttiles.h"
 #include "render/classic/projection.h"
+#include "render/classic/rotatetile.h"
 #include "render/classic/tiletarget.h"
 #include "render/classic/view.h"
 #include "resources/cache.h"
@@ -193,6 +194,27 @@ TEST(Flip, CountsFramesRetiresPagesAndAgesTheCacheOncePerEightTicks) {
     EXPECT_NE(cacheagecursor, cursor);
     EXPECT_EQ(framecount, frames + 3);
     tickcount = 0;
+}
+
+TEST(Flip, ATileQueuedOverAnUntouchedFrameIsDrawnIntoTheNextPageToo) {
+    RenderHarness harness(64, 40, 68);
+    harness.settile(20, 4, 4, [](int x, int y) -> uint8_t { return static_cast<uint8_t>(1 + x * 4 + y); });
+    clearpermanenttiles();
+    pagecount = 2;
+    frameflipped = true;
+    rotatetile(10 << 16, 8 << 16, 65536, 0, 20, 0, 0,
+               ROTATE_TOPLEFT | ROTATE_IGNORELIMITS | ROTATE_PERMANENT, 0, 0, 63, 39);
+    EXPECT_EQ(harness.pixel(10, 8), 1);  // drawn at once into the current page
+    // The page after the flip is another buffer: it gets the tile as the flip ends, once.
+    std::fill(harness.frame.begin(), harness.frame.end(), 0);
+    flipframe();
+    EXPECT_EQ(harness.pixel(10, 8), 1);
+    EXPECT_EQ(permanenttiles[permanenthead].pagesleft, 128 | 1);
+    std::fill(harness.frame.begin(), harness.frame.end(), 0);
+    flipframe();
+    EXPECT_EQ(harness.pixel(10, 8), 0);
+    EXPECT_EQ(permanenttilecount(), 0);
+    pagecount = 1;
 }
 
 TEST(Clear, FillsTheFrameOrTheViewWindow) {

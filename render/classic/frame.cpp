@@ -78,6 +78,7 @@ void flipframe() {
         OSD_DrawOverlay();
         showframe();
         lockframe();
+        drawpermanenttilesnextpage();
         agepermanenttiles();
         unlockframe();
     }

@@ -400,3 +400,12 @@ void drawpermanenttiles() {
     }
     unlockframe();
 }
+
+void drawpermanenttilesnextpage() {
+    lockframe();
+    for (int32_t i = permanenthead; i != permanenttail; i = (i + 1) % PERMANENTTILELIMIT) {
+        const PermanentTileRec& entry = permanenttiles[i];
+        if (entry.pagesleft > 129) drawtile2d(entry);
+    }
+    unlockframe();
+}

@@ -25,3 +25,6 @@ void rotatetile(int32_t x, int32_t y, int32_t zoom, int16_t angle, int16_t tile,
                 int32_t bottom);
 // Draws the waiting permanent tiles that the current page has still to receive (flipframe).
 void drawpermanenttiles();
+// Draws again, into the page that follows the one just presented, the waiting tiles that were
+// queued over an untouched frame and still have two or more pages to reach (flipframe).
+void drawpermanenttilesnextpage();
