@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "game/players.h"
 #include "game/recording.h"
+#include "game/replay.h"
 #include "game/screen.h"
 #include "game/statusbar.h"
 #include "resources/groupfiles.h"
@@ -18,6 +19,22 @@
 #include "system/input.h"
 #include "system/timer.h"
 #include "world/engine.h"
+
+namespace {
+
+constexpr int KEYCODE_R = 0x13;
+
+// Both Shift keys with R start the instant replay, which never comes back.
+void readhotkeys() {
+    if (typingmessage) return;
+    const bool bothshifts = keystate[KEYCODE_LEFTSHIFT] && keystate[KEYCODE_RIGHTSHIFT];
+    if (bothshifts && keystate[KEYCODE_R]) {
+        keystate[KEYCODE_R] = 0;
+        replaymoves();
+    }
+}
+
+}  // namespace
 
 int32_t gameclock = 0;
 int32_t inputclock = 0;
@@ -85,6 +102,7 @@ int runmainloop() {
             quitrequested = false;
         }
         OSD_RunPending();
+        readhotkeys();
         while (movequeueplay != movequeuefill[0]) runtick();
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
     }

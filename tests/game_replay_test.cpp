@@ -1,0 +1,157 @@
+// Instant replay: the recording played from the level start reaches the same place, restarts
+// at its end, and the replay's own view keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/app.h"
+#include "game/commandline.h"
+#include "game/input.h"
+#include "game/level.h"
+#include "game/loop.h"
+#include "game/moves.h"
+#include "game/players.h"
+#include "game/recording.h"
+#include "game/replay.h"
+#include "sound/config.h"
+#include "system/keyboard.h"
+#include "system/system.h"
+#include "system/timer.h"
+#include "system/video.h"
+#include "tests/support/movementworld.h"
+
+namespace {
+
+class Replay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fillmovementtables(); }
+    void SetUp() override {
+        std::memset(keystate, 0, sizeof keystate);
+        ASSERT_NE(getcwd(previousdirectory, sizeof previousdirectory), nullptr);
+        MapPlan plan = fixtureoneroomplan();
+        plan.sprites.clear();
+        const std::string path = writeplanfile(plan, "replay.map");
+        ASSERT_EQ(chdir(path.substr(0, path.rfind('/')).c_str()), 0);
+        std::strcpy(mapname, "replay.map");
+        startsystem();
+        modefullscreen = 0;
+        makesingleplayerlist();
+        loadlevel(mapname);
+        spawnplayer(0);
+        recordedcount = 0;
+        recordingon = 1;
+        tickcount = 0;
+    }
+    void TearDown() override {
+        stopsystem();
+        ASSERT_EQ(chdir(previousdirectory), 0);
+        std::strcpy(mapname, "vozuzaro.map");
+        recordedcount = 0;
+        recordingon = 1;
+        samplingenabled = false;
+        std::memset(keystate, 0, sizeof keystate);
+    }
+    // Runs the ticks that fall due when the timer reaches the next tick.
+    static void nexttick() {
+        tickcount = gameclock + TICKSPERMOVE;
+        runreplayticks();
+    }
+    char previousdirectory[PATH_MAX];
+};
+
+TEST_F(Replay, PlaysTheRecordingFromTheStartAndRestartsAtItsEnd) {
+    const PlayerRec start = players[0];
+    constexpr int TICKS = 40;
+    for (int t = 0; t < TICKS; t++) {
+        playermove[0] = {60, static_cast<int8_t>(t % 7 - 3), static_cast<int8_t>(t % 5 * 6 - 12), 0, 0};
+        queueplayermoves();
+        runtick();
+    }
+    ASSERT_EQ(recordedcount, TICKS);
+    const PlayerRec end = players[0];
+    ASSERT_TRUE(end.x != start.x || end.y != start.y);
+
+    samplingenabled = true;
+    startreplay();
+    EXPECT_FALSE(samplingenabled);
+    EXPECT_EQ(recordingon, 0);
+    nexttick();
+    EXPECT_EQ(replayposition, 1) << "the first due tick restarts the level";
+    EXPECT_EQ(tickcount, 0);
+    EXPECT_EQ(gameclock, TICKSPERMOVE);
+    for (int t = 1; t < TICKS; t++) nexttick();
+    EXPECT_EQ(replayposition, TICKS);
+    EXPECT_EQ(players[0].x, end.x);
+    EXPECT_EQ(players[0].y, end.y);
+    EXPECT_EQ(players[0].angle, end.angle);
+    EXPECT_EQ(players[0].sector, end.sector);
+    EXPECT_EQ(recordedcount, TICKS) << "nothing is recorded while replaying";
+
+    players[0].x += 100;
+    nexttick();
+    EXPECT_EQ(replayposition, 1) << "the end of the recording starts it over";
+    EXPECT_EQ(gameclock, TICKSPERMOVE);
+}
+
+TEST_F(Replay, AnEmptyRecordingReloadsTheLevelAtEveryDueTick) {
+    recordedmoves[0][0] = {};
+    const int32_t startx = players[0].x;
+    startreplay();
+    for (int t = 0; t < 3; t++) {
+        players[0].x = startx + 500;
+        nexttick();
+        EXPECT_EQ(players[0].x, startx) << t;
+        EXPECT_EQ(replayposition, 1) << t;
+        EXPECT_EQ(gameclock, TICKSPERMOVE) << t;
+    }
+}
+
+TEST_F(Replay, BothShiftsAndRStartItAndEscapeEndsTheProcess) {
+    // A quit request sets Escape; with the hot key held the loop enters the replay, which ends
+    // the process instead of returning.
+    EXPECT_EXIT(
+        {
+            keystate[KEYCODE_LEFTSHIFT] = keystate[KEYCODE_RIGHTSHIFT] = keystate[0x13] = 1;
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            const int result = runmainloop();
+            std::exit(result == 0 ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Replay, ViewKeysCycleThePlayerAndItsViewMode) {
+    firstplayer = 0;
+    nextplayer[0] = 1;
+    nextplayer[1] = -1;
+    playercount = 2;
+    viewedplayer = 1;
+    players[1].viewmode = 1;
+    const int viewcycle = keybindings[BIND_VIEWCYCLE], twodmode = keybindings[BIND_2DMODE];
+    keystate[viewcycle] = 1;
+    readreplaykeys();
+    EXPECT_EQ(viewedplayer, 0) << "past the last player the view wraps to the first";
+    EXPECT_EQ(keystate[viewcycle], 0);
+    keystate[viewcycle] = 1;
+    readreplaykeys();
+    EXPECT_EQ(viewedplayer, 1);
+    for (int expected : {2, 3, 1}) {
+        keystate[twodmode] = 1;
+        readreplaykeys();
+        EXPECT_EQ(players[1].viewmode, expected);
+        EXPECT_EQ(keystate[twodmode], 0);
+    }
+    readreplaykeys();
+    EXPECT_EQ(viewedplayer, 1) << "nothing without a key";
+    EXPECT_EQ(players[0].viewmode, 3) << "only the viewed player's mode changes";
+    makesingleplayerlist();
+}
+
+}  // namespace
