@@ -14,6 +14,7 @@
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
 #include "pictures/crc32.h"
+#include "render/classic/camera.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
 #include "render/classic/sky.h"
@@ -93,6 +94,9 @@ struct DemoLevelPlanes : ::testing::Test {
         framepitch = PITCH;
         gamemodeset = true;
         rendermode = 0;
+        shadedistance = skyshadedistance = 512;  // the engine's start values, whatever ran before
+        skytype = 2;
+        skyyoffset = 0;
     }
     void TearDown() override {
         framebase = nullptr;
