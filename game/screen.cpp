@@ -81,8 +81,7 @@ void drawviewborder() {
 }
 
 void setupscreen() {
-    const int index = resolutionindex < RESOLUTIONCOUNT ? resolutionindex : 0;
-    const ScreenSize size = resolutiontable[index];
+    const ScreenSize size = resolutionentry(resolutionindex);
     if (setgraphicsmode(static_cast<uint8_t>(modefullscreen), size.width, size.height, bppsetting) != 0) {
         std::fputs("Error setting video mode.\n", stdout);
         shutdowngame();
