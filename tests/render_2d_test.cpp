@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "console/osd.h"
 #include "render/classic/lines2d.h"
@@ -133,6 +134,23 @@ TEST_F(TileFixture, ZoomSixteenOnTheVirtualScreenFillsAStretchedTile) {
     EXPECT_EQ(harness.pixel(160 - 128 + 8, 100 - 64 + 8), texel(0, 0));
     EXPECT_EQ(harness.pixel(160 + 127 - 8, 100 + 63 - 8), texel(15, 7));
     EXPECT_EQ(harness.pixel(160 + 16, 100 + 16), texel(9, 5));
+}
+
+// The virtual screen is laid over the caller's rectangle as given: one reaching 40 pixels past
+// the top left corner moves the picture 20 pixels that way, and only the screen clips it.
+TEST_F(TileFixture, VirtualScreenFollowsAClipRectangleReachingPastTheScreen) {
+    rotatetile(160 << 16, 100 << 16, 4 << 16, 0, TILE, 0, 0, ROTATE_VIRTUALSCREEN, 0, 0, WIDTH - 1,
+               HEIGHT - 1);
+    const std::vector<uint8_t> centred = harness.frame;
+    fill(0);
+    rotatetile(160 << 16, 100 << 16, 4 << 16, 0, TILE, 0, 0, ROTATE_VIRTUALSCREEN, -40, -40, WIDTH - 1,
+               HEIGHT - 1);
+    for (int y = 0; y + 20 < HEIGHT; y++) {
+        for (int x = 0; x + 20 < WIDTH; x++) {
+            ASSERT_EQ(harness.pixel(x, y), centred[(y + 20) * harness.pitch + x + 20]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(countnot(0), TILEW * TILEH * 16);
 }
 
 TEST_F(TileFixture, PermanentTilesQueueOnlyWithTwoPages) {

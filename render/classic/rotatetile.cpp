@@ -229,9 +229,10 @@ void drawtile2d(const PermanentTileRec& call) {
     if (virtualscreen) {
         int32_t m;
         if (!ignorelimits) {
+            // Centred on the caller's rectangle as given, even where it reaches past the screen.
             m = projyscale;
-            x = (int64_t{cx1} + 2 + cx2) * 32768 + ((x - 160 * 65536) * viewwidth) / 320;
-            y = (int64_t{cy1} + 2 + cy2) * 32768 + ((y - 100 * 65536) * m >> 16);
+            x = (int64_t{call.left} + 2 + call.right) * 32768 + ((x - 160 * 65536) * viewwidth) / 320;
+            y = (int64_t{call.top} + 2 + call.bottom) * 32768 + ((y - 100 * 65536) * m >> 16);
         } else {
             m = scale(screenwidth, viewaspect, 320);
             x = (int64_t{screenwidth} + 1) * 32768 + ((x - 160 * 65536) * screenwidth) / 320;
