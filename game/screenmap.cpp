@@ -82,8 +82,8 @@ void drawmapsprite(int p, const MapProjection& map, int32_t number, int32_t frac
         if (mask != 0) {
             f = static_cast<int32_t>(((worldticks - number) & mask) * int64_t{65536} / (mask + 1) + fraction / (mask + 1));
         }
-        x = spriteprevious[number].x + static_cast<int32_t>((int64_t{sprite.x} - spriteprevious[number].x) * f >> 16);
-        y = spriteprevious[number].y + static_cast<int32_t>((int64_t{sprite.y} - spriteprevious[number].y) * f >> 16);
+        x = spritebetween(spriteprevious[number].x, sprite.x, f);
+        y = spritebetween(spriteprevious[number].y, sprite.y, f);
     }
     int32_t px, py;
     map.point(x, y, px, py);

@@ -20,6 +20,9 @@ CameraRec interpolatedcamera(int p, int32_t fraction);
 void drawsplitviews(int viewed, int32_t fraction);
 // The one view of player p: roll, mirrors, sky, chase camera and the main scene.
 void drawsingleview(int p, CameraRec& camera, int32_t fraction);
+// A sprite coordinate `fraction` / 65536 of the way from its previous value, the quotient
+// truncated toward zero whichever way the sprite moves.
+int32_t spritebetween(int32_t previous, int32_t current, int32_t fraction);
 // The scene's sprite copies placed between ticks, shaded by their sectors.
 void interpolatescenesprites(const CameraRec& camera, int32_t fraction);
 // Keeps the sector when it holds the point, else its portal neighbours, else the last sector

@@ -155,6 +155,10 @@ void drawwallmirrors(int p, const CameraRec& camera, int32_t fraction) {
 
 }  // namespace
 
+int32_t spritebetween(int32_t previous, int32_t current, int32_t fraction) {
+    return previous + static_cast<int32_t>((int64_t{current} - previous) * fraction / 65536);
+}
+
 CameraRec interpolatedcamera(int p, int32_t fraction) {
     const PlayerRec& player = players[p];
     CameraRec camera{};
@@ -183,9 +187,9 @@ void interpolatescenesprites(const CameraRec& camera, int32_t fraction) {
                 }
                 const SpritePositionRec& previous = spriteprevious[number];
                 const SpriteRec& current = sprites[number];
-                copy.x = between(previous.x, current.x, f);
-                copy.y = between(previous.y, current.y, f);
-                copy.z = between(previous.z, current.z, f);
+                copy.x = spritebetween(previous.x, current.x, f);
+                copy.y = spritebetween(previous.y, current.y, f);
+                copy.z = spritebetween(previous.z, current.z, f);
             }
         }
         const int16_t tile = copy.tile;

@@ -14,6 +14,7 @@
 #include "game/app.h"
 #include "game/effects.h"
 #include "game/input.h"
+#include "game/interpolation.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/players.h"
@@ -26,6 +27,7 @@
 #include "geometry/sectorsearch.h"
 #include "pictures/crc32.h"
 #include "render/classic/frame.h"
+#include "render/classic/scene.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
@@ -254,6 +256,36 @@ TEST(ChaseView, BacksAwayAndOrbitsWithTheElapsedTicks) {
     }
     std::memset(keystate, 0, sizeof keystate);
     chasedistance = -1;
+}
+
+// A sprite copy lies the fraction of its move from the previous position, the quotient cut
+// toward zero: half of a 3-unit step is 1 unit forward and 1 unit back alike.
+TEST(SpriteInterpolation, HalfwayRoundsTowardZeroBothWays) {
+    struct Case {
+        int32_t previous, current, fraction, expected;
+    } const cases[] = {
+        {100, 103, 32768, 101},
+        {100, 97, 32768, 99},
+        {100, 97, 65536, 97},
+        {-5, -8, 21845, -5},
+    };
+    constexpr int32_t SPRITE = 7;
+    const SpriteRec savedsprite = sprites[SPRITE];
+    for (const Case& c : cases) {
+        sprites[SPRITE] = SpriteRec{};
+        sprites[SPRITE].x = sprites[SPRITE].y = c.current;
+        sprites[SPRITE].status = 1;  // refreshed every tick
+        spriteprevious[SPRITE] = {c.previous, c.previous, 0};
+        scenesprites[0] = sprites[SPRITE];
+        scenesprites[0].ownerid = SPRITE;
+        scenesprites[0].sector = -1;
+        scenespritecount = 1;
+        interpolatescenesprites(CameraRec{}, c.fraction);
+        EXPECT_EQ(scenesprites[0].x, c.expected) << c.previous << " -> " << c.current;
+        EXPECT_EQ(scenesprites[0].y, c.expected) << c.previous << " -> " << c.current;
+    }
+    scenespritecount = 0;
+    sprites[SPRITE] = savedsprite;
 }
 
 // The map turns with the view, so the viewed player's own arrow always points up.
