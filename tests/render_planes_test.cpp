@@ -7,11 +7,13 @@
 #include "geometry/heights.h"
 #include "render/classic/camera.h"
 #include "render/classic/scan.h"
+#include "render/classic/scene.h"
 #include "render/classic/sky.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
+#include "world/engine.h"
 #include "world/palette.h"
 #include "world/records.h"
 #include "world/tiles.h"
@@ -175,6 +177,32 @@ TEST_F(PlaneFixture, NoSkyIsDrawnAcrossTheSharedWallOfTwoSkySectors) {
         EXPECT_EQ(harness.pixel(2, 0) >> 3, 4);
         EXPECT_EQ(harness.pixel(WIDTH - 3, 0) >> 3, 4);
     }
+}
+
+int32_t servicecalls;  // gameservice calls counted by the hook below
+void countservice() { servicecalls++; }
+
+TEST_F(PlaneFixture, TheSkyOverARunIsOneStretchAcrossItsWalls) {
+    // Facing a corner of the one-room map, one run of two walls. A one-piece sky over it is
+    // drawn in one stretch, as many drawing batches as a flat ceiling takes.
+    harness.settile(89, 64, 64, [](int, int) { return solidhue(4); });
+    void (*savedhook)() = gameservicehook;
+    gameservicehook = countservice;
+    int32_t calls[2] = {};
+    for (const bool sky : {false, true}) {
+        load(fixtureoneroom());
+        if (sky) {
+            sectors[0].ceilingflags = PLANE_SKY;
+            sectors[0].ceilingtile = 89;
+        }
+        servicecalls = 0;
+        draw(1024, 1024, FIXTUREEYE, 256);
+        calls[sky] = servicecalls;
+        ASSERT_EQ(scancount, 2);
+    }
+    gameservicehook = savedhook;
+    EXPECT_EQ(calls[1], calls[0]);
+    EXPECT_EQ(harness.pixel(WIDTH / 2, 0) >> 3, 4);
 }
 
 TEST_F(PlaneFixture, APlaneTileWithoutPixelsDrawsNothingButCountsAsDrawn) {

@@ -77,20 +77,31 @@ void drawsky(int which, int32_t run) {
         drawwallcolumns(from, to, top, bottom, columnscale, columntexel);
     };
 
+    // A stretch runs on across the run's scans; it ends where the piece changes, at a scan
+    // whose other sector continues the sky, and at a gap between scans, whose columns hold no
+    // values of their own.
+    int32_t stretch = 0, stretchend = -2, stretchpiece = -1;
+    auto endstretch = [&] {
+        if (stretchpiece >= 0) drawstretch(stretch, stretchend, stretchpiece);
+        stretchpiece = -1;
+    };
     for (int32_t z = first; z >= 0; z = scannext[z]) {
-        if (!skyshowsat(z, floor)) continue;
-        int32_t stretch = leftcol[z], stretchpiece = -1;
+        if (!skyshowsat(z, floor)) {
+            endstretch();
+            continue;
+        }
         for (int32_t x = leftcol[z]; x <= rightcol[z]; x++) {
             const int32_t column = backdropcolumn(x, angleshift);
             columntexel[x] = column;
             columnscale[x] = skytype == 2 ? mulscale14(sinetable[(columnangle[x] + 512) & 2047], flatscale) : flatscale;
             const int32_t piece = column >> xbits;
-            if (piece != stretchpiece) {
-                if (stretchpiece >= 0) drawstretch(stretch, x - 1, stretchpiece);
+            if (piece != stretchpiece || x != stretchend + 1) {
+                endstretch();
                 stretch = x;
                 stretchpiece = piece;
             }
+            stretchend = x;
         }
-        if (stretchpiece >= 0) drawstretch(stretch, rightcol[z], stretchpiece);
     }
+    endstretch();
 }
