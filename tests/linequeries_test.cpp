@@ -20,11 +20,22 @@ constexpr int16_t PROPTILE = 76;  // the fixtures' sprite tile, given a 32 × 32
 
 class LineQueries : public ::testing::Test {
 protected:
-    // The sine table is the world's; other suites find it as they left it.
+    // The sine table and the prop tile's size are the world's; other suites find them as they
+    // left them.
     static inline int16_t savedsines[SINEENTRIES];
-    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
+    static inline int16_t savedwidth, savedheight;
+    static inline int32_t savedattrib;
+    static void TearDownTestSuite() {
+        std::copy(savedsines, savedsines + SINEENTRIES, sinetable);
+        tilewidth[PROPTILE] = savedwidth;
+        tileheight[PROPTILE] = savedheight;
+        tileattrib[PROPTILE] = savedattrib;
+    }
     static void SetUpTestSuite() {
         std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
+        savedwidth = tilewidth[PROPTILE];
+        savedheight = tileheight[PROPTILE];
+        savedattrib = tileattrib[PROPTILE];
         const double pi = std::acos(-1.0);
         for (int i = 0; i < SINEENTRIES; i++)
             sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));

@@ -252,7 +252,11 @@ public:
     void start(const MapPlan &plan) {
         makesingleplayerlist();
         ASSERT_EQ(setuplevel(writeplanfile(plan, "level.map").c_str()), 0);
-        for (PlayerRec &p : players) p.pooltimer = 0;
+        // The level start keeps pool timers and vertical speeds; each test starts from rest.
+        for (PlayerRec &p : players) {
+            p.pooltimer = 0;
+            p.verticalvelocity = 0;
+        }
         spawnplayer(0);
     }
     static void tick(MoveRec move = {}) {
