@@ -11,6 +11,7 @@
 #include "render/classic/sky.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
+#include "system/timer.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
 #include "world/engine.h"
@@ -267,6 +268,28 @@ TEST_F(PlaneFixture, GoldenFrames) {
         harness.save(c.name, 2);
         EXPECT_EQ(harness.checksum(), c.checksum) << c.name << " " << std::hex << harness.checksum();
     }
+}
+
+TEST_F(PlaneFixture, ASlopedPlaneJudgesItsAnimationFrameNotItsOwnTile) {
+    // The floor's own tile has no pixels; at this clock its animation shows the next tile,
+    // which a sloped floor draws and a flat one does not.
+    harness.setbricktile(6, 64, 64, 20);
+    tileattrib[5] = 1 | 128;  // one more frame, forward, a step per tick
+    const int32_t savedclock = tickcount;
+    tickcount = 1;
+    for (const bool sloped : {true, false}) {
+        load(fixtureslope());
+        sectors[0].floortile = 5;
+        sectors[0].floorflags = sloped ? PLANE_SLOPED : 0;
+        std::fill(std::begin(tilesdrawn), std::end(tilesdrawn), 0);
+        const int32_t x = 1000, y = 1024;
+        draw(x, y, floorheightat(0, x, y) - 8192, 0, 60);
+        EXPECT_EQ(countplane(20, HEIGHT - 20) > 0, sloped) << sloped;
+        EXPECT_EQ((tilesdrawn[0] >> 6) & 1, sloped ? 1 : 0) << sloped;
+        EXPECT_EQ((tilesdrawn[0] >> 5) & 1, sloped ? 0 : 1) << sloped;
+    }
+    tickcount = savedclock;
+    tileattrib[5] = 0;
 }
 
 TEST(SlopedPlanes, AWideViewOfSteepSlopesFillsEveryPixel) {

@@ -14,10 +14,10 @@ int32_t addressablebits(int32_t bits, int32_t size) { return (1 << bits) <= size
 
 bool prepareplanetile(int32_t tile, bool markanimated, PlaneTileRec& plane) {
     tile = validtile(tile);
-    if (!markanimated) marktileused(tile);
-    if (tilewidth[tile] <= 0 || tileheight[tile] <= 0) {
-        if (markanimated) marktileused(tile);
-        return false;
+    if (!markanimated) {
+        // Flat planes judge the plane's own tile before animating it.
+        marktileused(tile);
+        if (tilewidth[tile] <= 0 || tileheight[tile] <= 0) return false;
     }
     if (tileanimationframes(tileattrib[tile]) != 0) tile = validtile(tile + tileanimoffset(tile));
     if (markanimated) marktileused(tile);

@@ -11,8 +11,9 @@ struct PlaneTileRec {
 };
 
 // Fills `plane` for a plane's tile number (numbers outside the tile range draw tile 0). The
-// tile counts as drawn even when it has no pixels; `markanimated` marks the animation frame
-// instead of the plane's own tile. Returns false when there is nothing to draw.
+// tile counts as drawn even when it has no pixels. Without `markanimated` (flat planes) the
+// plane's own tile is marked and must have pixels before it is animated; with it (sloped
+// planes) the animation frame is marked and judged. Returns false when there is nothing to draw.
 bool prepareplanetile(int32_t tile, bool markanimated, PlaneTileRec& plane);
 
 // A left shift by `shift` that wraps in 32 bits; a negative shift moves right instead.
