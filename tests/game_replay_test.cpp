@@ -25,6 +25,7 @@
 #include "system/timer.h"
 #include "system/video.h"
 #include "tests/support/movementworld.h"
+#include "world/tiles.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ protected:
     static void SetUpTestSuite() { fillmovementtables(); }
     void SetUp() override {
         std::memset(keystate, 0, sizeof keystate);
+        // Levels start without art, as in a game whose tiles000.art is missing: whatever was
+        // loaded before may sit in a cache that has been released since.
+        std::memcpy(savedwidths, tilewidth, sizeof tilewidth);
+        std::memcpy(savedheights, tileheight, sizeof tileheight);
+        std::memset(tilewidth, 0, sizeof tilewidth);
+        std::memset(tileheight, 0, sizeof tileheight);
         ASSERT_NE(getcwd(previousdirectory, sizeof previousdirectory), nullptr);
         MapPlan plan = fixtureoneroomplan();
         plan.sprites.clear();
@@ -50,6 +57,8 @@ protected:
     }
     void TearDown() override {
         stopsystem();
+        std::memcpy(tilewidth, savedwidths, sizeof tilewidth);
+        std::memcpy(tileheight, savedheights, sizeof tileheight);
         ASSERT_EQ(chdir(previousdirectory), 0);
         std::strcpy(mapname, "vozuzaro.map");
         recordedcount = 0;
@@ -63,6 +72,7 @@ protected:
         runreplayticks();
     }
     char previousdirectory[PATH_MAX];
+    int16_t savedwidths[TILELIMIT], savedheights[TILELIMIT];
 };
 
 TEST_F(Replay, PlaysTheRecordingFromTheStartAndRestartsAtItsEnd) {
