@@ -202,6 +202,7 @@ TEST_F(PlaneFixture, TheSkyOverARunIsOneStretchAcrossItsWalls) {
         ASSERT_EQ(scancount, 2);
     }
     gameservicehook = savedhook;
+    harness.save("planes-sky-one-stretch", 2);
     EXPECT_EQ(calls[1], calls[0]);
     EXPECT_EQ(harness.pixel(WIDTH / 2, 0) >> 3, 4);
 }
