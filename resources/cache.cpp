@@ -78,6 +78,13 @@ void initcache(uint8_t *start, int32_t size) {
     OSD_PrintText("initcache(): Initialized with %d bytes\n", cachesize);
 }
 
+void closecache() {
+    cachestart = nullptr;
+    cachesize = 0;
+    cacheentrycount = 0;
+    cacheagecursor = 0;
+}
+
 void allocache(uint8_t **owner, int32_t count, uint8_t *lock) {
     const int64_t rounded =
         (static_cast<int64_t>(count < 1 ? 1 : count) + CACHEGRANULE - 1) & ~int64_t{CACHEGRANULE - 1};

@@ -25,6 +25,10 @@ extern int32_t cacheallocations;                    // blocks placed since initc
 // Takes over the block (start 16-byte aligned; a size that is not a multiple of 16 is cut down).
 void initcache(uint8_t *start, int32_t size);
 
+// Gives the block back to its owner: the cache holds nothing until the next initcache, so a
+// request in between is refused as too big instead of writing into memory already freed.
+void closecache();
+
 // Places a block of count bytes (rounded up to 16; fewer than 1 counts as 1), evicting the
 // cheapest run of neighbouring stretches, and stores its address in *owner. *lock must be
 // non-zero. Failures are fatal (cachepanic).

@@ -120,6 +120,14 @@ TEST_F(Cache, MisuseIsFatal) {
             place(0, 16, 0);
         },
         ::testing::ExitedWithCode(0), "ERROR: ALLOCACHE CALLED WITH LOCK OF 0!");
+    // A closed cache refuses every request rather than handing out memory it gave back.
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            closecache();
+            place(0, 16, 1);
+        },
+        ::testing::ExitedWithCode(0), "Cachesize: 0(.|\n)*ERROR: BUFFER TOO BIG TO FIT IN CACHE!");
 }
 
 TEST_F(Cache, DecayLowersLocksToOneAndSparesPermanentOnes) {

@@ -4,6 +4,7 @@
 #include "render/classic/camera.h"
 #include "render/classic/cpuvariants.h"
 #include "render/classic/projection.h"
+#include "resources/cache.h"
 #include "system/modelist.h"
 #include "system/system.h"
 #include "system/timer.h"
@@ -57,6 +58,7 @@ void engineshutdown() {
     closeartfile();
     freecolourtables();
     releaseprojection();
+    closecache();
     std::free(tilecachememory);
     tilecachememory = nullptr;
     std::memset(tilepixels, 0, sizeof tilepixels);
