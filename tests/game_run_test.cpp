@@ -56,9 +56,18 @@ TEST(GameRun, BadSettingsScriptsAndOptionsAreSurvived) {
         pid_t game = spawnprocess(arguments, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, directory,
                                   directory + "/output.txt");
         ASSERT_GT(game, 0);
-        sleep(1);
-        kill(game, SIGTERM);
-        int status = waitforprocess(game, 20);
+        // Without its map the game ends by itself; a quit request follows only if it is still up,
+        // so a slow start never meets a signal before the system layer can take it.
+        int status = 0;
+        pid_t ended = 0;
+        for (int tenth = 0; tenth < 100 && ended == 0; tenth++) {
+            ended = waitpid(game, &status, WNOHANG);
+            if (ended == 0) usleep(100000);
+        }
+        if (ended != game) {
+            kill(game, SIGTERM);
+            status = waitforprocess(game, 20);
+        }
         std::string output = readwholefile(directory + "/output.txt");
         ASSERT_NE(status, -1) << c.name << ": did not end after the quit request\n" << output;
         ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status) << "\n" << output;
