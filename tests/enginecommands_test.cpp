@@ -93,6 +93,8 @@ TEST_F(EngineCommands, GlInfoListsCapabilitiesAndExtensionsTwoToALine) {
     glrenderer = "llvmpipe";
     glmaxanisotropy = 16.0f;
     glhasbgra = true;
+    glhascompression = false;
+    glhasclamptoedge = false;
     for (const Case& c : cases) {
         glextensions = c.extensions;
         EXPECT_EQ(run("glinfo"), "OpenGL Information:\n Version:  2.1 Mesa\n Vendor:   Mesa\n Renderer: llvmpipe\n"

@@ -26,8 +26,10 @@
 #include "geometry/random.h"
 #include "geometry/sectorsearch.h"
 #include "pictures/crc32.h"
+#include "render/classic/camera.h"
 #include "render/classic/frame.h"
 #include "render/classic/scene.h"
+#include "render/classic/sky.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
@@ -73,6 +75,10 @@ struct DemoScreen : ::testing::Test {
         rendermode = 0;
         modedepth = 8;
         chasedistance = -1;
+        shadedistance = skyshadedistance = 512;  // the engine's start values, whatever ran before
+        skytype = 2;
+        skyyoffset = 0;
+        halfresolution = false;
         viewsize = WIDTH;
         setviewsizewindow();
         drawstatusbar();
