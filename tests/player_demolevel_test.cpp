@@ -40,6 +40,7 @@ constexpr int STUCKTICKS = 240;      // a waypoint not reached in this many tick
 constexpr int FACETICKS = 60;        // turning toward a door or switch before using it
 constexpr int OPENTICKS = 200;       // waiting for what the use key set moving
 constexpr int ROUNDS = 6;            // plans: each may open doors that the next one walks through
+constexpr int32_t SPRITEREACH = 320;  // switch sprites are used from this far
 constexpr int32_t PORTALWIDTH = 2 * PLAYERRADIUS + 96;
 
 enum class Action : uint8_t { walk, opendoor, useswitch };
@@ -78,6 +79,15 @@ bool walkable(int from, int wall) {
     const int32_t ceiling = ceilingheightat(t, mx, my);
     if (!sky && floorheightat(t, mx, my) - ceiling < PLAYEREYEHEIGHT + PLAYERHEADROOM + 256) return false;
     return sky || ceiling + PLAYERHEADROOM < eye;
+}
+
+// Some door or lift linked to the tag stands closed.
+bool shutbytag(int16_t tag) {
+    for (int s = 0; s < sectortotal; ++s)
+        if (sectors[s].secondarytag == tag && sectors[s].primarytag != 0 &&
+            sectors[s].floorheight == sectors[s].ceilingheight)
+            return true;
+    return false;
 }
 
 // A point `inset` from the wall's middle, in front of it or behind it.
@@ -133,26 +143,52 @@ void planroute(int s, Plan &plan) {
         plan.route.push_back({x, y, Action::walk, 0, 0, -1});
         plan.route.push_back({x, y, Action::useswitch, fx, fy, static_cast<int16_t>(wall)});
     }
+    // Switch sprites: walked up to from the room's middle side and faced, while what they
+    // open is shut (a lever on each side of a door must not shut the player in).
+    int64_t cx = 0, cy = 0;
+    for (int wall = room.firstwall; wall < room.firstwall + room.wallcount; ++wall) {
+        cx += walls[wall].x;
+        cy += walls[wall].y;
+    }
+    cx /= room.wallcount;
+    cy /= room.wallcount;
+    for (int i = 0; i < SPRITELIMIT; ++i) {
+        const SpriteRec &sprite = sprites[i];
+        if (sprite.status >= STATUSLIMIT || sprite.sector != s || sprite.primarytag != 4 || !shutbytag(sprite.secondarytag))
+            continue;
+        const double dx = static_cast<double>(cx - sprite.x), dy = static_cast<double>(cy - sprite.y);
+        const double length = std::hypot(dx, dy);
+        if (length < 1) continue;
+        const auto x = sprite.x + static_cast<int32_t>(std::lround(dx * SPRITEREACH / length));
+        const auto y = sprite.y + static_cast<int32_t>(std::lround(dy * SPRITEREACH / length));
+        if (pointinsector(x, y, s) != 1) continue;
+        plan.route.push_back({x, y, Action::walk, 0, 0, -1});
+        plan.route.push_back({x, y, Action::useswitch, sprite.x, sprite.y, static_cast<int16_t>(i)});
+    }
     for (int wall = room.firstwall; wall < room.firstwall + room.wallcount; ++wall) {
         const int t = walls[wall].othersector;
         if (t < 0 || plan.visited[t]) continue;
         int32_t hx, hy;
         besidewall(wall, INSET, true, hx, hy);
         if (pointinsector(hx, hy, s) != 1) continue;
-        // A closed door: through it to the rooms on its other sides.
+        // A closed door, or an open one too shallow to stop in: through it to the rooms on
+        // its other sides.
         const bool closed = isdoor(t) && !walkable(s, wall);
-        const int through = closed ? t : -1;
-        if (closed) plan.visited[t] = true;
-        const int first = closed ? sectors[t].firstwall : wall;
-        const int last = closed ? first + sectors[t].wallcount : wall + 1;
+        int32_t bx, by;
+        besidewall(wall, INSET, false, bx, by);
+        const bool shallow = !closed && walkable(s, wall) && pointinsector(bx, by, t) != 1;
+        const bool passage = closed || shallow;
+        if (passage) plan.visited[t] = true;
+        const int first = passage ? sectors[t].firstwall : wall;
+        const int last = passage ? first + sectors[t].wallcount : wall + 1;
         for (int far = first; far < last; ++far) {
             const int u = walls[far].othersector;
             if (u < 0 || u == s || plan.visited[u]) continue;
-            if (!closed && !walkable(s, far)) continue;
+            if (!closed && !walkable(shallow ? t : s, far)) continue;
             if (closed && !(walls[far].flags & WALL_BLOCKING) && !stillsector(u)) continue;
             int32_t tx, ty;
             besidewall(far, INSET, false, tx, ty);
-            if (pointinsector(tx, ty, u) == 1) crossandreturn(hx, hy, tx, ty, u, through, plan);
+            if (pointinsector(tx, ty, u) == 1) crossandreturn(hx, hy, tx, ty, u, closed ? t : -1, plan);
         }
     }
 }
@@ -256,6 +292,7 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     startdemolevel();
     const PlayerRec &me = players[0];
     ASSERT_GE(me.sector, 0);
+
 
     const std::string pictures = std::string(TORVEX_TEST_OUTPUT_DIR) + "/walk";
     std::filesystem::remove_all(pictures);
