@@ -216,6 +216,9 @@ void usesector(int sector) {
 }
 
 void activatetag(int tag) {
+    // Tag 0 links nothing: a train or trigger without a link must not work every door that
+    // is left to the use key.
+    if (tag == 0) return;
     for (int s = 0; s < sectortotal; s++)
         if (sectors[s].secondarytag == tag) usesector(s);
 }

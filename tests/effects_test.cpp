@@ -324,6 +324,21 @@ TEST_F(Effects, TrainsFireOnArrivalAndBeforeLeavingAndLeaveOnThe241stTick) {
     EXPECT_LT(train.velocity, 0);
 }
 
+TEST_F(Effects, AnUnlinkedTrainOrTriggerWorksNoDoor) {
+    BuiltMap map = trainmap();
+    map.sectors[0].secondarytag = 0;
+    map.sectors[1].secondarytag = 0;
+    load(map);
+    activatetag(0);
+    EXPECT_EQ(animationcount, 0);
+    for (int t = 0; t < 1000; t++) {
+        runsectoreffects();
+        ASSERT_EQ(animationcount, 0) << "tick " << t;
+    }
+    EXPECT_NE(trains[0].stoptimer, TRAINSTOPTIME) << "the car reached its stop";
+    EXPECT_EQ(sectors[1].ceilingheight, 0);
+}
+
 TEST_F(Effects, WarpLightRunsATriangleWaveAndWarpsSendPlayersOn) {
     MapPlan plan;
     for (int k = 0; k < 3; k++) {

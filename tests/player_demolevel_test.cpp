@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "game/app.h"
+#include "game/effects.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/moves.h"
@@ -41,9 +43,14 @@ constexpr int FACETICKS = 60;        // turning toward a door or switch before u
 constexpr int OPENTICKS = 200;       // waiting for what the use key set moving
 constexpr int ROUNDS = 6;            // plans: each may open doors that the next one walks through
 constexpr int32_t SPRITEREACH = 320;  // switch sprites are used from this far
+constexpr int WARPLIMIT = 16;        // pads in one group, at most
+constexpr int32_t WARPSTEPOFF = 640;  // stepping off an arrival pad toward its room
+constexpr int32_t CAROUSELSTAND = 320;  // beside the carousel's middle, clear of what stands there
+constexpr int PLATFORMRIDE = 90;      // ticks ridden on the floating platform
+constexpr int TRAINWAIT = 2400;       // ticks waited for the train's car
 constexpr int32_t PORTALWIDTH = 2 * PLAYERRADIUS + 96;
 
-enum class Action : uint8_t { walk, opendoor, useswitch };
+enum class Action : uint8_t { walk, opendoor, useswitch, ridetrain, board };
 
 struct Waypoint {
     int32_t x, y;      // where to walk
@@ -52,10 +59,11 @@ struct Waypoint {
     int16_t target;    // the door sector or the switch wall
 };
 
-// Sectors whose floors or walls move, or that send the player away, are not walked into.
+// Sectors whose floors or walls keep moving, or that send the player away, are not walked
+// into as rooms.
 bool stillsector(int s) {
     const int16_t tag = sectors[s].primarytag;
-    return tag != 10 && tag != 12 && tag != 13 && tag != 14 && tag != 15;
+    return tag != 10 && tag != 12 && tag != 14 && tag != 15;
 }
 
 bool isdoor(int s) {
@@ -101,9 +109,78 @@ void besidewall(int wall, int32_t inset, bool front, int32_t &x, int32_t &y) {
     y = w.y + dy / 2 + static_cast<int32_t>(int64_t{dx} * side / length);
 }
 
+void middle(int s, int32_t &x, int32_t &y) {
+    int64_t cx = 0, cy = 0;
+    const SectorRec &room = sectors[s];
+    for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+        cx += walls[w].x;
+        cy += walls[w].y;
+    }
+    x = static_cast<int32_t>(cx / room.wallcount);
+    y = static_cast<int32_t>(cy / room.wallcount);
+}
+
+bool crosses(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy) {
+    const auto side = [](int64_t px, int64_t py, int64_t qx, int64_t qy, int64_t rx, int64_t ry) {
+        const int64_t cross = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    };
+    return side(ax, ay, bx, by, cx, cy) * side(ax, ay, bx, by, dx, dy) <= 0 &&
+           side(cx, cy, dx, dy, ax, ay) * side(cx, cy, dx, dy, bx, by) <= 0;
+}
+
+// The door stands shut: its ceiling meets its floor, or a leaf or a tip bars the line between
+// the middles of its two doorways, which look open.
+bool shut(int s) {
+    const SectorRec &room = sectors[s];
+    if (room.floorheight == room.ceilingheight) return true;
+    int32_t ends[2][2];
+    int found = 0;
+    for (int w = room.firstwall; w < room.firstwall + room.wallcount && found < 2; ++w)
+        if (walls[w].othersector >= 0) {
+            besidewall(w, 0, true, ends[found][0], ends[found][1]);
+            found++;
+        }
+    if (found < 2) return false;
+    for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+        const WallRec &a = walls[w], &b = walls[a.nextpoint];
+        if (a.othersector < 0 && crosses(ends[0][0], ends[0][1], ends[1][0], ends[1][1], a.x, a.y, b.x, b.y))
+            return true;
+    }
+    return false;
+}
+
+// The car of a train: the carried sector inside the train's track whose floor is not the track's.
+int traincar(int train) {
+    for (int s = 0; s < sectortotal; ++s) {
+        if (s == train || !(sectors[s].floorflags & 0x40)) continue;
+        const SectorRec &room = sectors[s];
+        bool inside = true;
+        for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) inside &= walls[w].othersector == train;
+        if (inside) return s;
+    }
+    return -1;
+}
+
+// The car stands still beside the station: its middle did not move since the last look.
+bool carat(int car, int station, int32_t &lastx) {
+    int32_t cx, cy;
+    middle(car, cx, cy);
+    int32_t minx = INT32_MAX, maxx = INT32_MIN;
+    const SectorRec &room = sectors[station];
+    for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+        minx = std::min(minx, walls[w].x);
+        maxx = std::max(maxx, walls[w].x);
+    }
+    const bool still = cx == lastx;
+    lastx = cx;
+    return still && cx > minx && cx < maxx;
+}
+
 struct Plan {
     std::vector<bool> visited;
     std::vector<bool> &pressed;  // switch walls already used, over every round
+    std::vector<bool> &ridden;  // trains ridden, over every round
     std::vector<Waypoint> route;
 };
 
@@ -171,9 +248,33 @@ void planroute(int s, Plan &plan) {
         int32_t hx, hy;
         besidewall(wall, INSET, true, hx, hy);
         if (pointinsector(hx, hy, s) != 1) continue;
+        // The carousel turns under the player without carrying him: onto it beside its
+        // middle, and back.
+        if (sectors[t].primarytag == 14) {
+            plan.visited[t] = true;
+            int32_t mx, my;
+            middle(t, mx, my);
+            plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+            plan.route.push_back({mx + CAROUSELSTAND, my, Action::walk, 0, 0, -1});
+            plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+            continue;
+        }
+        // The floating platform: onto it as it drifts, a ride, and back.
+        if (sectors[t].primarytag == 12) {
+            plan.visited[t] = true;
+            plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+            plan.route.push_back({hx, hy, Action::board, 0, 0, static_cast<int16_t>(t)});
+            continue;
+        }
+        if (sectors[t].primarytag == 15 && !plan.ridden[t]) {
+            plan.ridden[t] = true;
+            plan.route.push_back({hx, hy, Action::walk, 0, 0, -1});
+            plan.route.push_back({hx, hy, Action::ridetrain, s, 0, static_cast<int16_t>(t)});
+            continue;
+        }
         // A closed door, or an open one too shallow to stop in: through it to the rooms on
         // its other sides.
-        const bool closed = isdoor(t) && !walkable(s, wall);
+        const bool closed = isdoor(t) && (!walkable(s, wall) || shut(t));
         int32_t bx, by;
         besidewall(wall, INSET, false, bx, by);
         const bool shallow = !closed && walkable(s, wall) && pointinsector(bx, by, t) != 1;
@@ -201,6 +302,51 @@ MoveRec steer(const PlayerRec &me, int32_t x, int32_t y) {
     move.turn = static_cast<int8_t>(turn < -112 ? -112 : turn > 111 ? 111 : turn);
     move.forward = static_cast<int8_t>(off > -96 && off < 96 ? 119 : 24);
     return move;
+}
+
+// Sectors of the level that no person can enter, and why.
+enum class Barred : uint8_t { mirror, ledge, behindbars };
+struct Unenterable {
+    int sector;
+    Barred kind;
+    const char *why;
+};
+constexpr Unenterable UNENTERABLE[] = {
+    {1, Barred::mirror, "the room behind the start hall's mirror"},
+    {6, Barred::ledge, "the top of the stair hall's ledge, out of a jump's reach"},
+    {15, Barred::behindbars, "a niche behind a solid wall of the east terrace"},
+    {21, Barred::behindbars, "the niche of the closet switch"},
+    {22, Barred::behindbars, "the niche of the lift lever"},
+    {25, Barred::behindbars, "the aquarium behind its glass"},
+    {34, Barred::behindbars, "the niche of the leaf door's button"},
+    {42, Barred::mirror, "the room behind the courtyard's mirror"},
+    {43, Barred::behindbars, "the space of the barred window"},
+    {47, Barred::behindbars, "a niche behind a solid wall of the machine hall"},
+};
+
+// Every way into the sector is a wall that blocks; a mirror's room is one the game draws the
+// mirror's view in; a ledge rises from its one neighbour higher than a player's eye can reach.
+bool unenterableas(const Unenterable &closed) {
+    const SectorRec &room = sectors[closed.sector];
+    if (closed.kind == Barred::ledge) {
+        for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+            const int below = walls[w].othersector;
+            if (below >= 0 && sectors[below].floorheight - room.floorheight <= 2 * PLAYEREYEHEIGHT) return false;
+        }
+        return true;
+    }
+    int ways = 0;
+    for (int w = 0; w < walltotal; ++w) {
+        if (walls[w].othersector != closed.sector) continue;
+        ways++;
+        if (!(walls[w].flags & WALL_BLOCKING)) return false;
+    }
+    if (closed.kind == Barred::mirror) {
+        bool mirrored = false;
+        for (int m = 0; m < mirrorcount; ++m) mirrored |= mirrors[m].sector == closed.sector;
+        if (!mirrored) return false;
+    }
+    return ways > 0;
 }
 
 void tick(const MoveRec &move) {
@@ -238,6 +384,7 @@ struct Walk {
     std::vector<MoveRec> moves;
     std::vector<bool> entered;
     int reached = 0, givenup = 0, outside = 0, doors = 0, switches = 0, waypoints = 0;
+    int warps = 0, rides = 0, boarded = 0;
     int32_t lowesthealth = INT32_MAX;
 
     void step(const MoveRec &move) {
@@ -250,6 +397,94 @@ struct Walk {
         } else if (me.sector < 0)
             outside++;
         if (me.health < lowesthealth) lowesthealth = me.health;
+    }
+    // Walks toward (x, y) until it is reached or `until` holds; false when given up.
+    template <typename Done>
+    bool walkto(int32_t x, int32_t y, Done until) {
+        const PlayerRec &me = players[0];
+        for (int ticks = 0; ticks < STUCKTICKS; ++ticks) {
+            const int64_t dx = x - me.x, dy = y - me.y;
+            if (until() || dx * dx + dy * dy < int64_t{ARRIVED} * ARRIVED) return true;
+            step(steer(me, x, y));
+        }
+        return until();
+    }
+    template <typename Done>
+    bool wait(int limit, Done until) {
+        for (int ticks = 0; ticks < limit; ++ticks) {
+            if (until()) return true;
+            step({});
+        }
+        return until();
+    }
+    // Onto the warp pad in the player's room, and on through every pad of its group, stepping
+    // off each arrival pad toward its room and back on, until the player stands in his room
+    // again.
+    void warptour(int pad) {
+        const PlayerRec &me = players[0];
+        const int home = me.sector;
+        int at = -1;
+        for (int hops = 0; hops <= WARPLIMIT; ++hops) {
+            const int from = me.sector;
+            int32_t px, py;
+            middle(at < 0 ? pad : at, px, py);
+            const bool sent = walkto(px, py, [&] {
+                return me.sector != from && me.sector >= 0 && sectors[me.sector].primarytag == 10 && me.sector != at;
+            }) && me.sector != from && sectors[me.sector].primarytag == 10;
+            if (!sent) return;
+            warps++;
+            at = me.sector;
+            const int room = walls[sectors[at].firstwall].othersector;
+            int32_t ax, ay, rx, ry;
+            middle(at, ax, ay);
+            middle(room, rx, ry);
+            const double dx = rx - ax, dy = ry - ay, length = std::hypot(dx, dy);
+            const auto offx = ax + static_cast<int32_t>(std::lround(dx * WARPSTEPOFF / length));
+            const auto offy = ay + static_cast<int32_t>(std::lround(dy * WARPSTEPOFF / length));
+            walkto(offx, offy, [] { return false; });
+            if (room == home) return;
+        }
+    }
+    // Follows the drifting platform until standing on it, and rides it a while.
+    void board(int platform) {
+        const PlayerRec &me = players[0];
+        for (int ticks = 0; ticks < STUCKTICKS && me.sector != platform; ++ticks) {
+            int32_t x, y;
+            middle(platform, x, y);
+            step(steer(me, x, y));
+        }
+        if (me.sector != platform) return;
+        boarded++;
+        wait(PLATFORMRIDE, [] { return false; });
+    }
+    // Waits at the station for the train's car, rides it to the other station, and back.
+    void ridetrain(int train, int station) {
+        const PlayerRec &me = players[0];
+        const int car = traincar(train);
+        if (car < 0) return;
+        int32_t sx, sy;
+        middle(station, sx, sy);
+        int other = -1;
+        for (int w = sectors[train].firstwall; w < sectors[train].firstwall + sectors[train].wallcount; ++w) {
+            const int u = walls[w].othersector;
+            if (u >= 0 && u != station && u != car) other = u;
+        }
+        if (other < 0) return;
+        int32_t lastx = INT32_MIN;
+        for (const int to : {other, station}) {
+            const int from = to == other ? station : other;
+            if (!wait(TRAINWAIT, [&] { return carat(car, from, lastx); })) return;
+            int32_t cx, cy;
+            middle(car, cx, cy);
+            if (!walkto(cx, cy, [] { return false; }) || me.sector != car) return;
+            if (!wait(TRAINWAIT, [&] { return carat(car, to, lastx); })) return;
+            rides++;
+            int32_t tx, ty;
+            middle(to, tx, ty);
+            middle(car, cx, cy);
+            walkto(cx, ty, [] { return false; });
+            if (me.sector != to) return;
+        }
     }
     void use(int32_t x, int32_t y) {
         for (int k = 0; k < FACETICKS; ++k) {
@@ -270,6 +505,10 @@ struct Walk {
             } else if (point.action == Action::useswitch) {
                 switches++;
                 use(point.usex, point.usey);
+            } else if (point.action == Action::board) {
+                board(point.target);
+            } else if (point.action == Action::ridetrain) {
+                ridetrain(point.target, point.usex);
             }
             int ticks = 0;
             for (; ticks < STUCKTICKS; ++ticks) {
@@ -292,7 +531,7 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     startdemolevel();
     const PlayerRec &me = players[0];
     ASSERT_GE(me.sector, 0);
-
+    const int start = me.sector;
 
     const std::string pictures = std::string(TORVEX_TEST_OUTPUT_DIR) + "/walk";
     std::filesystem::remove_all(pictures);
@@ -307,9 +546,15 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     for (uint16_t buttons : warmup) walk.step({0, 0, 0, 0, buttons});
 
     std::vector<bool> pressed(walltotal, false);
+    std::vector<bool> ridden(sectortotal, false);
+    for (int pad = 0; pad < sectortotal; ++pad)
+        if (sectors[pad].primarytag == 10 && walls[sectors[pad].firstwall].othersector == me.sector) {
+            walk.warptour(pad);
+            break;
+        }
     int planned = 0;
     for (int round = 0; round < ROUNDS; ++round) {
-        Plan plan{std::vector<bool>(sectortotal, false), pressed, {}};
+        Plan plan{std::vector<bool>(sectortotal, false), pressed, ridden, {}};
         planroute(me.sector, plan);
         const int before = walk.doors + walk.switches;
         int reachable = 0;
@@ -323,17 +568,32 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     for (int s = 0; s < sectortotal; ++s) entered += walk.entered[s];
     const PlayerRec end = me;
     std::printf("demo walk: %zu ticks, %d sectors entered of %d in the level (%d rooms planned), "
-                "%d doors opened, %d switches used, %d of %d waypoints reached, ended at "
-                "(%d, %d, %d) in sector %d, health %d\n",
-                walk.moves.size(), entered, sectortotal, planned, walk.doors, walk.switches,
-                walk.reached, walk.waypoints, end.x, end.y, end.z, end.sector, end.health);
+                "%d doors opened, %d switches used, %d warps, %d train rides, %d platform rides, "
+                "%d of %d waypoints reached, ended at (%d, %d, %d) in sector %d, health %d\n",
+                walk.moves.size(), entered, sectortotal, planned, walk.doors, walk.switches, walk.warps,
+                walk.rides, walk.boarded, walk.reached, walk.waypoints, end.x, end.y, end.z, end.sector,
+                end.health);
     std::printf("sectors entered:");
     for (int s = 0; s < sectortotal; ++s)
         if (walk.entered[s]) std::printf(" %d", s);
     std::printf("\n");
 
-    EXPECT_GE(entered, sectortotal / 3) << "the walk should cross much of the level";
-    EXPECT_GE(walk.reached * 10, walk.waypoints * 8) << "most waypoints are reached";
+    // Every sector is entered but those no person can enter, each what the level says it is.
+    for (const Unenterable &closed : UNENTERABLE) {
+        ASSERT_LT(closed.sector, sectortotal);
+        EXPECT_FALSE(walk.entered[closed.sector]) << "sector " << closed.sector;
+        EXPECT_TRUE(unenterableas(closed)) << "sector " << closed.sector << " is not " << closed.why;
+    }
+    for (int s = 0; s < sectortotal; ++s) {
+        bool listed = false;
+        for (const Unenterable &closed : UNENTERABLE) listed |= closed.sector == s;
+        EXPECT_TRUE(walk.entered[s] || listed) << "sector " << s << " is never entered";
+    }
+    EXPECT_EQ(walk.givenup, 0) << "every waypoint is reached";
+    EXPECT_EQ(walk.warps, 3) << "through the three pads and back";
+    EXPECT_EQ(walk.rides, 2) << "the train out to the east station and back";
+    EXPECT_GE(walk.boarded, 1);
+    EXPECT_EQ(end.sector, start) << "the walk ends where it began";
     EXPECT_GE(walk.doors, 1);
     EXPECT_EQ(walk.outside, 0);
     EXPECT_EQ(walk.lowesthealth, 100) << "nothing on the way hurts";
