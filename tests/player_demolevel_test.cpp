@@ -1,7 +1,10 @@
 // A walk through the generated demo level with the game's own world ticks: an autopilot turns
-// the way a person would, walks from room to room, opens doors and throws switches with the use
-// key; its moves are recorded, and replaying the recording from the level start must end in the
-// same place. The view on first entering each sector is saved as a picture to look at.
+// the way a person would, walks from room to room, opens every kind of door and throws switches
+// with the use key, steps through the warp pads, rides the train out and back, boards the
+// floating platform and the carousel, and returns to its start. Every sector is entered but the
+// few no person can enter, which are listed with the reason. Its moves are recorded, and
+// replaying the recording from the level start must end in the same place. The view on first
+// entering each sector is saved as a picture to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
