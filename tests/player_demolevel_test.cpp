@@ -58,8 +58,8 @@ enum class Action : uint8_t { walk, opendoor, useswitch, ridetrain, board };
 struct Waypoint {
     int32_t x, y;      // where to walk
     Action action;     // done on arrival at the previous waypoint, before walking here
-    int32_t usex, usey;  // what to face for the use key
-    int16_t target;    // the door sector or the switch wall
+    int32_t usex, usey;  // what to face for the use key; for a train ride, usex is the station
+    int16_t target;    // the door sector, the switch wall or sprite, the platform or the train
 };
 
 // Sectors whose floors or walls keep moving, or that send the player away, are not walked
@@ -465,8 +465,6 @@ struct Walk {
         const PlayerRec &me = players[0];
         const int car = traincar(train);
         if (car < 0) return;
-        int32_t sx, sy;
-        middle(station, sx, sy);
         int other = -1;
         for (int w = sectors[train].firstwall; w < sectors[train].firstwall + sectors[train].wallcount; ++w) {
             const int u = walls[w].othersector;
