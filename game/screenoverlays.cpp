@@ -10,6 +10,7 @@
 #include "game/screen.h"
 #include "game/screenparts.h"
 #include "game/statusbar.h"
+#include "game/synccheck.h"
 #include "render/classic/rotatetile.h"
 #include "render/classic/text.h"
 #include "render/classic/view.h"
@@ -23,6 +24,7 @@ constexpr int32_t LINECHARACTERS = 40;
 constexpr int16_t CHATCOLOUR = 183;
 constexpr int16_t MESSAGECOLOUR = 151;
 constexpr int16_t VIEWNAMECOLOUR = 24;
+constexpr int16_t SYNCERRORCOLOUR = 31;
 constexpr int32_t LEVELSTARTCLOCK = 384;
 constexpr int32_t MINVIEWSIZE = 64;
 
@@ -102,6 +104,7 @@ void drawmessageline() {
 }
 
 void drawviewtexts() {
+    if (syncerrorflag != 0) printtext8(68, 84, SYNCERRORCOLOUR, -1, "OUT OF SYNC!", 0);
     if (playercount <= 1 || viewedplayer == localplayer) return;
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);

@@ -21,6 +21,7 @@
 #include "game/screen.h"
 #include "game/screenparts.h"
 #include "game/statusbar.h"
+#include "game/synccheck.h"
 #include "geometry/angles.h"
 #include "geometry/heights.h"
 #include "geometry/random.h"
@@ -171,6 +172,28 @@ TEST_F(DemoScreen, ComposedFrames) {
     EXPECT_EQ(chase, 0x721d28efu) << std::hex << chase;
     EXPECT_EQ(linemap, 0x11d33768u) << std::hex << linemap;
     EXPECT_EQ(split, 0x670ce3c3u) << std::hex << split;
+}
+
+// A failed sync check shows its warning at (68, 84) in colour 31, and nothing else changes.
+TEST_F(DemoScreen, OutOfSyncWarningWhileTheCheckFails) {
+    gameclock = 1000;
+    drawgamescreen(0, 65536);
+    const std::vector<uint8_t> insync = frame;
+    syncerrorflag = 1;
+    drawgamescreen(0, 65536);
+    syncerrorflag = 0;
+    int changed = 0, warning = 0;
+    for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) {
+            const uint8_t now = frame[y * PITCH + x];
+            if (now == insync[y * PITCH + x]) continue;
+            changed++;
+            EXPECT_TRUE(x >= 68 && x < 68 + 12 * 8 && y >= 84 && y < 92) << x << "," << y;
+            warning += now == 31;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(warning, changed);
 }
 
 TEST_F(DemoScreen, StatusTextsOnlyWhileTheBarShows) {

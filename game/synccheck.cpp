@@ -1,0 +1,4 @@
+// State of the network game's sync check.
+#include "game/synccheck.h"
+
+int32_t syncerrorflag;
