@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/heights.h"
-#include "geometry/sectorsearch.h"
+#include "bench/support/camerapath.h"
 #include "render/classic/masked.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/rotatetile.h"
@@ -29,32 +28,8 @@
 
 namespace {
 
-constexpr int VIEWS = 240;
 constexpr int REPEATS = 200;
-constexpr int32_t EYEHEIGHT = 40 << 8;
 constexpr int WIDTH = 640, HEIGHT = 480, PITCH = WIDTH + 4;
-
-struct View {
-    int32_t x, y, z;
-    int16_t angle, sector;
-};
-
-std::vector<View> camerapath(const MapStart& start) {
-    std::vector<View> path;
-    View last{start.x, start.y, start.z, start.angle, start.sector};
-    for (int i = 0; i < VIEWS; i++) {
-        const int16_t angle = static_cast<int16_t>((start.angle + i * 37) & 2047);
-        const int32_t radius = (i % 60) * 48;
-        const int32_t x = start.x + ((radius * sinetable[(angle + 512) & 2047]) >> 14);
-        const int32_t y = start.y + ((radius * sinetable[angle]) >> 14);
-        int16_t sector = last.sector;
-        locatesector(x, y, sector);
-        if (sector >= 0) last = View{x, y, floorheightat(sector, x, y) - EYEHEIGHT, angle, sector};
-        last.angle = angle;
-        path.push_back(last);
-    }
-    return path;
-}
 
 template <typename Step>
 double seconds(int count, Step step) {
@@ -87,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_masked: cannot load vozuzaro.map from %s\n", directory);
         return 1;
     }
-    const std::vector<View> path = camerapath(start);
+    const std::vector<CameraView> path = camerapath(start);
     skytilebits = 1;
 
     std::vector<uint8_t> frame(static_cast<size_t>(PITCH) * HEIGHT);
@@ -100,7 +75,7 @@ int main(int argc, char** argv) {
     modedepth = 8;
 
     auto solid = [&](int i) {
-        const View& v = path[i];
+        const CameraView& v = path[i];
         drawscene(v.x, v.y, v.z, v.angle, 100, v.sector);
     };
     int64_t items = 0;
@@ -109,13 +84,13 @@ int main(int argc, char** argv) {
         items += scenespritecount + maskedwallcount;
         drawmasked();
     };
-    seconds(VIEWS, both);
+    seconds(CAMERAPATHVIEWS, both);
     items = 0;
-    const double solidtime = seconds(VIEWS, solid);
-    const double bothtime = seconds(VIEWS, both);
+    const double solidtime = seconds(CAMERAPATHVIEWS, solid);
+    const double bothtime = seconds(CAMERAPATHVIEWS, both);
     const double masked = bothtime - solidtime;
     std::printf("masked pass %dx%d: %d views, %.0f items, %.3f ms per view, %.2f us per item\n", WIDTH,
-                HEIGHT, VIEWS, static_cast<double>(items), masked * 1e3 / VIEWS,
+                HEIGHT, CAMERAPATHVIEWS, static_cast<double>(items), masked * 1e3 / CAMERAPATHVIEWS,
                 items > 0 ? masked * 1e6 / static_cast<double>(items) : 0.0);
 
     struct TileCase {

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/heights.h"
-#include "geometry/sectorsearch.h"
+#include "bench/support/camerapath.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
 #include "render/classic/sky.h"
@@ -21,37 +20,6 @@
 #include "world/records.h"
 #include "world/tables.h"
 #include "world/tiles.h"
-
-namespace {
-
-constexpr int VIEWS = 240;
-constexpr int32_t EYEHEIGHT = 40 << 8;
-
-struct View {
-    int32_t x, y, z;
-    int16_t angle, sector;
-};
-
-// A spiral around the start that turns all the way round several times; points that fall
-// outside the map stay at the last point inside it.
-std::vector<View> camerapath(const MapStart& start) {
-    std::vector<View> path;
-    View last{start.x, start.y, start.z, start.angle, start.sector};
-    for (int i = 0; i < VIEWS; i++) {
-        const int16_t angle = static_cast<int16_t>((start.angle + i * 37) & 2047);
-        const int32_t radius = (i % 60) * 48;
-        const int32_t x = start.x + ((radius * sinetable[(angle + 512) & 2047]) >> 14);
-        const int32_t y = start.y + ((radius * sinetable[angle]) >> 14);
-        int16_t sector = last.sector;
-        locatesector(x, y, sector);
-        if (sector >= 0) last = View{x, y, floorheightat(sector, x, y) - EYEHEIGHT, angle, sector};
-        last.angle = angle;
-        path.push_back(last);
-    }
-    return path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const char* directory = argc > 1 ? argv[1] : "data";
@@ -72,7 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: cannot load vozuzaro.map from %s\n", directory);
         return 1;
     }
-    const std::vector<View> path = camerapath(start);
+    const std::vector<CameraView> path = camerapath(start);
     skytilebits = 1;  // the game's width for the demo level's two-panel sky
 
     const int sizes[2][2] = {{640, 480}, {1280, 1024}};
@@ -85,13 +53,13 @@ int main(int argc, char** argv) {
         setscreensize(width, height);
         gamemodeset = true;
         rendermode = 0;
-        for (const View& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
+        for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
         const auto begin = std::chrono::steady_clock::now();
-        for (const View& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
+        for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        const double pixels = static_cast<double>(width) * height * VIEWS;
+        const double pixels = static_cast<double>(width) * height * CAMERAPATHVIEWS;
         std::printf("render %dx%d: %d views, %.1f frames per second, %.2f ns per pixel\n", width,
-                    height, VIEWS, VIEWS / seconds, seconds * 1e9 / pixels);
+                    height, CAMERAPATHVIEWS, CAMERAPATHVIEWS / seconds, seconds * 1e9 / pixels);
         framebase = nullptr;
     }
     rusage usage{};
