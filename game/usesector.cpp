@@ -26,40 +26,34 @@ int32_t neighbourfloor(int sector, int32_t fallback) {
     return n >= 0 ? sectors[n].floorheight : fallback;
 }
 
-void operateceiling(int sector, bool split) {
-    SectorRec &room = sectors[sector];
-    const auto middle = static_cast<int32_t>((static_cast<int64_t>(room.ceilingheight) + room.floorheight) / 2);
-    const int running = findanimation(&room.ceilingheight);
+// A door's ceiling or a lift's floor: a running move reverses between closed (against the
+// opposite plane, or the middle of a split door) and open; a plane at rest starts toward
+// closed, or toward open when it is already closed.
+void operateplane(int32_t &plane, int32_t opposite, bool split, int32_t opened) {
+    const auto middle = static_cast<int32_t>((static_cast<int64_t>(plane) + opposite) / 2);
+    const int running = findanimation(&plane);
     if (running >= 0) {
         AnimationRec &entry = animations[running];
-        const int32_t closed = split ? middle : room.floorheight;
-        entry.goal = entry.goal == closed ? neighbourceiling(sector, room.ceilingheight) : closed;
+        const int32_t closed = split ? middle : opposite;
+        entry.goal = entry.goal == closed ? opened : closed;
         entry.velocity = 0;
         return;
     }
-    int32_t goal = room.floorheight;
-    if (room.ceilingheight == room.floorheight) goal = neighbourceiling(sector, room.ceilingheight);
+    int32_t goal = opposite;
+    if (plane == opposite) goal = opened;
     else if (split) goal = middle;
-    if (startanimation(&room.ceilingheight, goal, DOORVELOCITY, DOORACCELERATION) >= 0)
+    if (startanimation(&plane, goal, DOORVELOCITY, DOORACCELERATION) >= 0)
         soundpitch(3968, 255);  // "updowndr.wav"
+}
+
+void operateceiling(int sector, bool split) {
+    SectorRec &room = sectors[sector];
+    operateplane(room.ceilingheight, room.floorheight, split, neighbourceiling(sector, room.ceilingheight));
 }
 
 void operatefloor(int sector, bool split) {
     SectorRec &room = sectors[sector];
-    const auto middle = static_cast<int32_t>((static_cast<int64_t>(room.ceilingheight) + room.floorheight) / 2);
-    const int running = findanimation(&room.floorheight);
-    if (running >= 0) {
-        AnimationRec &entry = animations[running];
-        const int32_t closed = split ? middle : room.ceilingheight;
-        entry.goal = entry.goal == closed ? neighbourfloor(sector, room.floorheight) : closed;
-        entry.velocity = 0;
-        return;
-    }
-    int32_t goal = room.ceilingheight;
-    if (room.ceilingheight == room.floorheight) goal = neighbourfloor(sector, room.floorheight);
-    else if (split) goal = middle;
-    if (startanimation(&room.floorheight, goal, DOORVELOCITY, DOORACCELERATION) >= 0)
-        soundpitch(3968, 255);  // "updowndr.wav"
+    operateplane(room.floorheight, room.ceilingheight, split, neighbourfloor(sector, room.floorheight));
 }
 
 void slide(int32_t &value, int32_t goal) { startanimation(&value, goal, SLIDEVELOCITY, 0); }
