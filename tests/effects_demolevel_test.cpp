@@ -28,10 +28,8 @@
 #include "game/usesector.h"
 #include "game/warps.h"
 #include "geometry/squareroot.h"
-#include "render/classic/scan.h"
 #include "render/classic/view.h"
-#include "system/frame.h"
-#include "tools/builder/pngwriter.h"
+#include "tests/support/playerview.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -338,26 +336,6 @@ TEST_F(DemoLevelEffects, TheSameMovesOperatingEveryMechanismGiveTheSameWorld) {
     EXPECT_NE(operateeverything(6), first) << "the checksum sees the moves";
 }
 
-// The view of player 0 in the classic renderer, saved as a picture; returns the pixels.
-std::vector<uint8_t> saveview(const std::string &path) {
-    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
-    std::vector<uint8_t> frame(PITCH * HEIGHT, 0);
-    framebase = frame.data();
-    framepitch = PITCH;
-    framebytes = PITCH * HEIGHT;
-    setscreensize(WIDTH, HEIGHT);
-    gamemodeset = true;
-    rendermode = 0;
-    const PlayerRec &me = players[0];
-    drawscene(me.x, me.y, me.z, me.angle, LEVELHORIZON, me.sector);
-    std::vector<uint8_t> visible(WIDTH * HEIGHT);
-    for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
-    writepngpalette(path, WIDTH, HEIGHT, visible.data(), basepalette);
-    framebase = nullptr;
-    gamemodeset = false;
-    return visible;
-}
-
 TEST(DemoLevelEffectFrames, DoorsSeenClosedAndOpen) {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -386,13 +364,13 @@ TEST(DemoLevelEffectFrames, DoorsSeenClosedAndOpen) {
         players[0].sprite = sprite;
         setspriteposition(sprite, players[0].x, players[0].y, players[0].z + PLAYEREYEHEIGHT);
         const std::string name = pictures + "/door-tag" + std::to_string(tag);
-        const std::vector<uint8_t> closed = saveview(name + "-closed.png");
+        const std::vector<uint8_t> closed = saveplayerview(name + "-closed.png", LEVELHORIZON);
         usesector(other);
         for (int t = 0; t < 150; t++) {
             runanimations();
             runswingdoors(nullptr, 0);
         }
-        const std::vector<uint8_t> open = saveview(name + "-open.png");
+        const std::vector<uint8_t> open = saveplayerview(name + "-open.png", LEVELHORIZON);
         EXPECT_NE(open, closed) << "tag " << tag;
     }
     ASSERT_EQ(chdir(previous), 0);

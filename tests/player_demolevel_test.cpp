@@ -26,10 +26,8 @@
 #include "geometry/angles.h"
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
-#include "render/classic/scan.h"
 #include "render/classic/view.h"
-#include "system/frame.h"
-#include "tools/builder/pngwriter.h"
+#include "tests/support/playerview.h"
 #include "world/palette.h"
 #include "world/records.h"
 #include "world/tables.h"
@@ -364,24 +362,6 @@ void startdemolevel() {
     spawnplayer(0);
 }
 
-void saveview(const std::string &path) {
-    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
-    std::vector<uint8_t> frame(PITCH * HEIGHT, 0);
-    framebase = frame.data();
-    framepitch = PITCH;
-    framebytes = PITCH * HEIGHT;
-    setscreensize(WIDTH, HEIGHT);
-    gamemodeset = true;
-    rendermode = 0;
-    const PlayerRec &me = players[0];
-    drawscene(me.x, me.y, me.z, me.angle, me.horizon, me.sector);
-    std::vector<uint8_t> visible(WIDTH * HEIGHT);
-    for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
-    writepngpalette(path, WIDTH, HEIGHT, visible.data(), basepalette);
-    framebase = nullptr;
-    gamemodeset = false;
-}
-
 struct Walk {
     std::string pictures;  // a frame is saved here whenever a sector is first entered
     std::vector<MoveRec> moves;
@@ -396,7 +376,7 @@ struct Walk {
         const PlayerRec &me = players[0];
         if (me.sector >= 0 && !entered[me.sector]) {
             entered[me.sector] = true;
-            saveview(pictures + "/sector-" + std::to_string(me.sector) + ".png");
+            saveplayerview(pictures + "/sector-" + std::to_string(me.sector) + ".png", players[0].horizon);
         } else if (me.sector < 0)
             outside++;
         if (me.health < lowesthealth) lowesthealth = me.health;

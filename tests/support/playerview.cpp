@@ -1,0 +1,30 @@
+// Player 0's view drawn into a frame in memory and saved as a picture.
+#include "tests/support/playerview.h"
+
+#include <algorithm>
+
+#include "game/players.h"
+#include "render/classic/scan.h"
+#include "render/classic/view.h"
+#include "system/frame.h"
+#include "tools/builder/pngwriter.h"
+#include "world/palette.h"
+
+std::vector<uint8_t> saveplayerview(const std::string& path, int32_t horizon) {
+    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+    std::vector<uint8_t> frame(PITCH * HEIGHT, 0);
+    framebase = frame.data();
+    framepitch = PITCH;
+    framebytes = PITCH * HEIGHT;
+    setscreensize(WIDTH, HEIGHT);
+    gamemodeset = true;
+    rendermode = 0;
+    const PlayerRec& me = players[0];
+    drawscene(me.x, me.y, me.z, me.angle, horizon, me.sector);
+    std::vector<uint8_t> visible(WIDTH * HEIGHT);
+    for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
+    writepngpalette(path, WIDTH, HEIGHT, visible.data(), basepalette);
+    framebase = nullptr;
+    gamemodeset = false;
+    return visible;
+}
