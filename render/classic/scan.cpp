@@ -52,46 +52,12 @@ void recordwall(int32_t sector, int32_t wall, int32_t l1, int32_t d1, int32_t l2
     if (d1 < 256 && d2 < 256) return;
     if (int64_t{l1} * d2 - int64_t{l2} * d1 >= 0) return;
     if (scancount >= SPRITESCANSLOT) return;  // the last slot belongs to the masked pass
-    int32_t left = 0, right = 0, ldepth = 0, rdepth = 0;
-    if (l1 < -d1) {
-        if (l2 < -d2) return;
-        const int64_t t = int64_t{d1} - d2 + l1 - l2;
-        if (t == 0) return;
-        left = 0;
-        ldepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} + l1) / t);
-    } else if (l1 <= d1 && d1 != 0) {
-        int64_t column = int64_t{l1} * halfviewwidth / d1 + halfviewwidth + (l1 >= 0 ? 1 : 0);
-        left = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
-        ldepth = d1;
-    } else {
-        return;
-    }
-    if (ldepth < 256) return;
-    if (d2 < l2) {
-        if (l1 > d1) return;
-        const int64_t t = int64_t{d1} - l1 - d2 + l2;
-        if (t == 0) return;
-        right = viewwidth - 1;
-        rdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} - l1) / t);
-    } else if (l2 >= -d2 && d2 != 0) {
-        int64_t column = int64_t{l2} * halfviewwidth / d2 - 1 + halfviewwidth + (l2 >= 0 ? 1 : 0);
-        right = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
-        rdepth = d2;
-    } else {
-        return;
-    }
-    if (rdepth < 256 || left > right) return;
+    ScanEnds ends{};
+    if (!clipscanends(l1, d1, l2, d2, ends)) return;
     const int32_t s = scancount++;
     scansector[s] = static_cast<int16_t>(sector);
     scanwall[s] = static_cast<int16_t>(wall);
-    leftcol[s] = left;
-    rightcol[s] = right;
-    leftdepth[s] = ldepth;
-    rightdepth[s] = rdepth;
-    lat1[s] = l1;
-    depth1[s] = d1;
-    lat2[s] = l2;
-    depth2[s] = d2;
+    storescan(s, ends, l1, d1, l2, d2);
     scannext[s] = static_cast<int16_t>(s + 1);
 }
 
@@ -149,6 +115,48 @@ void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
 }
 
 }  // namespace
+
+bool clipscanends(int32_t l1, int32_t d1, int32_t l2, int32_t d2, ScanEnds& ends) {
+    ends = ScanEnds{};
+    if (l1 < -d1) {
+        if (l2 < -d2) return false;
+        const int64_t t = int64_t{d1} - d2 + l1 - l2;
+        if (t == 0) return false;
+        ends.leftdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} + l1) / t);
+    } else if (l1 <= d1 && d1 != 0) {
+        const int64_t column = int64_t{l1} * halfviewwidth / d1 + halfviewwidth + (l1 >= 0 ? 1 : 0);
+        ends.left = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
+        ends.leftdepth = d1;
+    } else {
+        return false;
+    }
+    if (ends.leftdepth < 256) return false;
+    if (d2 < l2) {
+        if (l1 > d1) return false;
+        const int64_t t = int64_t{d1} - l1 - d2 + l2;
+        if (t == 0) return false;
+        ends.right = viewwidth - 1;
+        ends.rightdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} - l1) / t);
+    } else if (l2 >= -d2 && d2 != 0) {
+        const int64_t column = int64_t{l2} * halfviewwidth / d2 - 1 + halfviewwidth + (l2 >= 0 ? 1 : 0);
+        ends.right = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
+        ends.rightdepth = d2;
+    } else {
+        return false;
+    }
+    return ends.rightdepth >= 256 && ends.left >= 0 && ends.left <= ends.right;
+}
+
+void storescan(int32_t s, const ScanEnds& ends, int32_t l1, int32_t d1, int32_t l2, int32_t d2) {
+    leftcol[s] = ends.left;
+    rightcol[s] = ends.right;
+    leftdepth[s] = ends.leftdepth;
+    rightdepth[s] = ends.rightdepth;
+    lat1[s] = l1;
+    depth1[s] = d1;
+    lat2[s] = l2;
+    depth2[s] = d2;
+}
 
 void gathersector(int32_t sector) {
     if (sector < 0 || sector >= sectortotal) return;

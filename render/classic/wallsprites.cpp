@@ -6,6 +6,7 @@
 #include "render/classic/maskedclip.h"
 #include "render/classic/maskedcolumns.h"
 #include "render/classic/reciprocal.h"
+#include "render/classic/scan.h"
 #include "render/classic/scene.h"
 #include "render/classic/sprites.h"
 #include "render/classic/surface.h"
@@ -21,41 +22,9 @@ int32_t sine(int32_t angle) { return sinetable[angle & 2047]; }
 // Clips the line from (l1, d1) to (l2, d2) to the view pyramid as the sector scan does and
 // stores it in the sprite's scan slot. False when nothing of it is in view.
 bool clipends(int32_t l1, int32_t d1, int32_t l2, int32_t d2) {
-    int32_t left = 0, right = 0, ldepth = 0, rdepth = 0;
-    if (l1 < -d1) {
-        if (l2 < -d2) return false;
-        const int64_t t = int64_t{d1} - d2 + l1 - l2;
-        if (t == 0) return false;
-        ldepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} + l1) / t);
-    } else if (l1 <= d1 && d1 != 0) {
-        const int64_t column = int64_t{l1} * halfviewwidth / d1 + halfviewwidth + (l1 >= 0 ? 1 : 0);
-        left = static_cast<int32_t>(std::min<int64_t>(column, viewwidth - 1));
-        ldepth = d1;
-    } else {
-        return false;
-    }
-    if (d2 < l2) {
-        if (l1 > d1) return false;
-        const int64_t t = int64_t{d1} - l1 - d2 + l2;
-        if (t == 0) return false;
-        right = viewwidth - 1;
-        rdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} - l1) / t);
-    } else if (l2 >= -d2 && d2 != 0) {
-        const int64_t column = int64_t{l2} * halfviewwidth / d2 - 1 + halfviewwidth + (l2 >= 0 ? 1 : 0);
-        right = static_cast<int32_t>(std::min<int64_t>(column, viewwidth - 1));
-        rdepth = d2;
-    } else {
-        return false;
-    }
-    if (ldepth < 256 || rdepth < 256 || left < 0 || left > right) return false;
-    leftcol[SPRITESCANSLOT] = left;
-    rightcol[SPRITESCANSLOT] = right;
-    leftdepth[SPRITESCANSLOT] = ldepth;
-    rightdepth[SPRITESCANSLOT] = rdepth;
-    lat1[SPRITESCANSLOT] = l1;
-    depth1[SPRITESCANSLOT] = d1;
-    lat2[SPRITESCANSLOT] = l2;
-    depth2[SPRITESCANSLOT] = d2;
+    ScanEnds ends{};
+    if (!clipscanends(l1, d1, l2, d2, ends)) return false;
+    storescan(SPRITESCANSLOT, ends, l1, d1, l2, d2);
     return true;
 }
 
