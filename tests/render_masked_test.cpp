@@ -282,7 +282,9 @@ TEST_F(MaskedFixture, TranslucentWallsBlendInBothOrders) {
             if (before[i] == harness.frame[i]) continue;
             mixed++;
             EXPECT_EQ(harness.frame[i] >> 3 == 20, c.barshue) << i;
-            if (!c.barshue) EXPECT_EQ(harness.frame[i] >> 3, before[i] >> 3) << i;
+            if (!c.barshue) {
+                EXPECT_EQ(harness.frame[i] >> 3, before[i] >> 3) << i;
+            }
         }
         EXPECT_GT(mixed, 0) << c.flags;
     }

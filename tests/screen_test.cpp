@@ -387,7 +387,9 @@ TEST_F(DemoScreen, EveryKindOfMaskedItemShowsInTheLevel) {
         if (f.tile >= 0) tilesdrawn[f.tile >> 3] &= static_cast<uint8_t>(~(1 << (f.tile & 7)));
         drawgamescreen(0, 65536);
         save("tour-" + f.name);
-        if (f.tile >= 0) EXPECT_NE(tilesdrawn[f.tile >> 3] & (1 << (f.tile & 7)), 0) << f.name;
+        if (f.tile >= 0) {
+            EXPECT_NE(tilesdrawn[f.tile >> 3] & (1 << (f.tile & 7)), 0) << f.name;
+        }
     }
 }
 
