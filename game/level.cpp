@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/chatline.h"
-#include "game/effects.h"
-#include "game/input.h"
+#include "game/player/chatline.h"
+#include "game/effects/effects.h"
+#include "game/player/input.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/messages.h"
-#include "game/players.h"
-#include "game/screen.h"
+#include "game/screen/messages.h"
+#include "game/player/players.h"
+#include "game/screen/screen.h"
 #include "geometry/random.h"
 #include "world/mapfile.h"
 #include "world/records.h"

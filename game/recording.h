@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/moves.h"
+#include "game/player/moves.h"
 
 constexpr int RECORDINGLIMIT = 16384;  // ticks; the count stops at RECORDINGLIMIT - 1
 constexpr int RECORDEDPLAYERS = 2;     // moves kept per tick

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/animations.h"
-#include "game/effects.h"
-#include "game/effectsmovers.h"
+#include "game/effects/animations.h"
+#include "game/effects/effects.h"
+#include "game/effects/movers.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/moves.h"
-#include "game/players.h"
-#include "game/usesector.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
+#include "game/effects/usesector.h"
 #include "geometry/cliplines.h"
 #include "geometry/squareroot.h"
 #include "tests/support/fixturemaps.h"

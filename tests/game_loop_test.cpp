@@ -3,8 +3,8 @@
 
 #include "game/app.h"
 #include "game/loop.h"
-#include "game/moves.h"
-#include "game/players.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
 #include "game/recording.h"
 #include "system/timer.h"
 

@@ -9,7 +9,7 @@
 #include "console/osd.h"
 #include "game/app.h"
 #include "game/commandline.h"
-#include "game/netscript.h"
+#include "game/net/netscript.h"
 #include "sound/config.h"
 #include "system/system.h"
 #include "system/video.h"

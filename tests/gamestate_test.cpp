@@ -5,9 +5,9 @@
 
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/messages.h"
-#include "game/moves.h"
-#include "game/players.h"
+#include "game/screen/messages.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
 #include "game/recording.h"
 #include "system/timer.h"
 #include "world/mapseen.h"

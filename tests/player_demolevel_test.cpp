@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "game/app.h"
-#include "game/effects.h"
+#include "game/effects/effects.h"
 #include "game/level.h"
 #include "game/loop.h"
-#include "game/moves.h"
-#include "game/player.h"
-#include "game/players.h"
+#include "game/player/moves.h"
+#include "game/player/player.h"
+#include "game/player/players.h"
 #include "geometry/angles.h"
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"

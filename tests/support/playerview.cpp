@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/players.h"
+#include "game/player/players.h"
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
 #include "system/frame.h"

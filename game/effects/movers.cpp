@@ -1,12 +1,12 @@
 // Platforms, swinging doors, carousels and trains.
-#include "game/effectsmovers.h"
+#include "game/effects/movers.h"
 
 #include <cstdlib>
 
-#include "game/effects.h"
+#include "game/effects/effects.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/usesector.h"
+#include "game/effects/usesector.h"
 #include "geometry/angles.h"
 #include "geometry/cliplines.h"
 #include "geometry/spriteposition.h"

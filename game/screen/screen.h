@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/players.h"
+#include "game/player/players.h"
 
 constexpr int32_t STATUSBARHEIGHT = 32;
 constexpr int16_t BORDERTILE = 37;

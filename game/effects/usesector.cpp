@@ -1,8 +1,8 @@
 // Doors, lifts and sliding doors operated by use or by triggers.
-#include "game/usesector.h"
+#include "game/effects/usesector.h"
 
-#include "game/animations.h"
-#include "game/effects.h"
+#include "game/effects/animations.h"
+#include "game/effects/effects.h"
 #include "game/interpolation.h"
 #include "geometry/heights.h"
 #include "geometry/wallpoints.h"

@@ -1,12 +1,12 @@
 // Reading this machine's keys and mouse into the local moves.
-#include "game/input.h"
+#include "game/player/input.h"
 
-#include "game/chatline.h"
+#include "game/player/chatline.h"
 #include "game/loop.h"
-#include "game/moves.h"
-#include "game/players.h"
-#include "game/screen.h"
-#include "game/statusbar.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
+#include "game/screen/screen.h"
+#include "game/screen/statusbar.h"
 #include "render/classic/camera.h"
 #include "render/classic/sky.h"
 #include "sound/config.h"

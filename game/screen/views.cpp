@@ -2,12 +2,12 @@
 // roll, mirrors, sky and chase camera, and the sprite copies placed between ticks.
 #include <algorithm>
 
-#include "game/effects.h"
-#include "game/input.h"
+#include "game/effects/effects.h"
+#include "game/player/input.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/screen.h"
-#include "game/screenparts.h"
+#include "game/screen/screen.h"
+#include "game/screen/parts.h"
 #include "geometry/angles.h"
 #include "geometry/fixedpoint.h"
 #include "geometry/heights.h"

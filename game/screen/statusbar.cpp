@@ -1,12 +1,12 @@
 // The status bar and its texts.
-#include "game/statusbar.h"
+#include "game/screen/statusbar.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/loop.h"
-#include "game/players.h"
-#include "game/screen.h"
+#include "game/player/players.h"
+#include "game/screen/screen.h"
 #include "render/classic/rotatetile.h"
 #include "render/classic/view.h"
 

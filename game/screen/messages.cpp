@@ -1,5 +1,5 @@
 // The message area.
-#include "game/messages.h"
+#include "game/screen/messages.h"
 
 #include <cstring>
 

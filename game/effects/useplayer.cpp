@@ -1,9 +1,9 @@
 // A player's use key: fountains, doors and lifts, switches, pods and sprite switches.
-#include "game/effects.h"
-#include "game/moves.h"
-#include "game/player.h"
-#include "game/players.h"
-#include "game/usesector.h"
+#include "game/effects/effects.h"
+#include "game/player/moves.h"
+#include "game/player/player.h"
+#include "game/player/players.h"
+#include "game/effects/usesector.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 

@@ -1,5 +1,5 @@
 // Value animations toward goals.
-#include "game/animations.h"
+#include "game/effects/animations.h"
 
 #include <algorithm>
 

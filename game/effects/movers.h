@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/players.h"
+#include "game/player/players.h"
 
 // Each runs one tick of its effect list; `order` holds the listed players (`playerorder`).
 void runplatforms(const int16_t order[MAXPLAYERS], int count);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/screenpool.h"
+#include "game/screen/pool.h"
 
 // The camera of one view, between the last two ticks.
 struct CameraRec {
@@ -14,7 +14,7 @@ struct CameraRec {
     int32_t mapzoom;
 };
 
-// screenviews.cpp
+// views.cpp
 CameraRec interpolatedcamera(int p, int32_t fraction);
 // Several local players: the chosen players' views in quarters or sixteenths of the screen.
 void drawsplitviews(int viewed, int32_t fraction);
@@ -31,7 +31,7 @@ int16_t refindsector(int32_t x, int32_t y, int32_t z, int16_t sector);
 // Moves the camera back along its view until a wall or sprite stops it.
 void chasecamera(int p, CameraRec& camera);
 
-// screenoverlays.cpp
+// overlays.cpp
 void drawweapon(int p);
 void drawdeathpicture(int p);
 void drawviewoverlays(int p);
@@ -40,8 +40,8 @@ void drawmessageline();
 void drawviewtexts();
 void changeviewsize();
 
-// screenmap.cpp: the line map of view modes 1 and 2.
+// linemap.cpp: the line map of view modes 1 and 2.
 void drawlinemap(int p, const CameraRec& camera, int32_t fraction);
 
-// screenkeys.cpp
+// hotkeys.cpp
 void handlescreenkeys();

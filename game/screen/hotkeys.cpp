@@ -2,12 +2,12 @@
 // leaving and taking turns.
 #include <cstdio>
 
-#include "game/input.h"
-#include "game/messages.h"
-#include "game/moves.h"
-#include "game/players.h"
-#include "game/screen.h"
-#include "game/screenparts.h"
+#include "game/player/input.h"
+#include "game/screen/messages.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
+#include "game/screen/screen.h"
+#include "game/screen/parts.h"
 #include "render/classic/frame.h"
 #include "render/classic/view.h"
 #include "sound/config.h"

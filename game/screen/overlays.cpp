@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/chatline.h"
+#include "game/player/chatline.h"
 #include "game/loop.h"
-#include "game/messages.h"
-#include "game/moves.h"
-#include "game/screen.h"
-#include "game/screenparts.h"
-#include "game/statusbar.h"
-#include "game/synccheck.h"
+#include "game/screen/messages.h"
+#include "game/player/moves.h"
+#include "game/screen/screen.h"
+#include "game/screen/parts.h"
+#include "game/screen/statusbar.h"
+#include "game/net/synccheck.h"
 #include "render/classic/rotatetile.h"
 #include "render/classic/text.h"
 #include "render/classic/view.h"

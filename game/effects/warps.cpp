@@ -1,9 +1,9 @@
 // Warps between the warp sectors of one group.
-#include "game/warps.h"
+#include "game/effects/warps.h"
 
-#include "game/effects.h"
+#include "game/effects/effects.h"
 #include "game/interpolation.h"
-#include "game/players.h"
+#include "game/player/players.h"
 #include "geometry/angles.h"
 #include "geometry/sectorsearch.h"
 #include "world/mapseen.h"

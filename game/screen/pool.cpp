@@ -2,8 +2,8 @@
 // generator of their own so that drawing never disturbs the world's.
 #include <cstring>
 
-#include "game/screenparts.h"
-#include "game/screenpool.h"
+#include "game/screen/parts.h"
+#include "game/screen/pool.h"
 #include "geometry/squareroot.h"
 
 namespace {

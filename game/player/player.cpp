@@ -1,12 +1,12 @@
 // The player's tick in its fixed order, and health changes.
-#include "game/player.h"
+#include "game/player/player.h"
 
-#include "game/effects.h"
+#include "game/effects/effects.h"
 #include "game/loop.h"
-#include "game/moves.h"
-#include "game/players.h"
-#include "game/statusbar.h"
-#include "game/usesector.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
+#include "game/screen/statusbar.h"
+#include "game/effects/usesector.h"
 #include "geometry/cliplines.h"
 #include "geometry/pushclear.h"
 #include "geometry/slidemove.h"

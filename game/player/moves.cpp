@@ -1,5 +1,5 @@
 // The move records of the game and the per-player move queues.
-#include "game/moves.h"
+#include "game/player/moves.h"
 
 #include "game/loop.h"
 #include "system/timer.h"

@@ -1,5 +1,5 @@
 // The network script named on the command line.
-#include "game/netscript.h"
+#include "game/net/netscript.h"
 
 #include <cstdio>
 #include <cstring>

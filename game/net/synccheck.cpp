@@ -1,4 +1,4 @@
 // State of the network game's sync check.
-#include "game/synccheck.h"
+#include "game/net/synccheck.h"
 
 int32_t syncerrorflag;

@@ -1,5 +1,5 @@
 // Revealing the part of the map reachable from a sector.
-#include "game/effects.h"
+#include "game/effects/effects.h"
 #include "world/mapseen.h"
 #include "world/records.h"
 #include "world/spritelists.h"

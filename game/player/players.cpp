@@ -1,9 +1,9 @@
 // Storage of the player list and records, and the per-tick copies used for interpolation.
-#include "game/players.h"
+#include "game/player/players.h"
 
 #include "game/interpolation.h"
-#include "game/messages.h"
-#include "game/moves.h"
+#include "game/screen/messages.h"
+#include "game/player/moves.h"
 #include "world/mapseen.h"
 #include "world/palette.h"
 #include "world/spritelists.h"

@@ -1,16 +1,16 @@
 // Screen set-up and the order of one frame.
-#include "game/screen.h"
+#include "game/screen/screen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/effects.h"
-#include "game/input.h"
+#include "game/effects/effects.h"
+#include "game/player/input.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/screenparts.h"
-#include "game/statusbar.h"
+#include "game/screen/parts.h"
+#include "game/screen/statusbar.h"
 #include "render/classic/frame.h"
 #include "render/classic/rotatetile.h"
 #include "render/classic/tileuse.h"

@@ -1,7 +1,7 @@
 // Typing the chat line from the key queue.
-#include "game/chatline.h"
+#include "game/player/chatline.h"
 
-#include "game/input.h"
+#include "game/player/input.h"
 #include "game/loop.h"
 #include "system/keyboard.h"
 

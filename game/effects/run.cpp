@@ -1,10 +1,10 @@
 // The continuous sector effects of one tick, in their fixed order.
-#include "game/effects.h"
-#include "game/effectsmovers.h"
+#include "game/effects/effects.h"
+#include "game/effects/movers.h"
 #include "game/loop.h"
-#include "game/players.h"
-#include "game/usesector.h"
-#include "game/warps.h"
+#include "game/player/players.h"
+#include "game/effects/usesector.h"
+#include "game/effects/warps.h"
 #include "world/records.h"
 
 namespace {

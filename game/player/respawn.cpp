@@ -1,11 +1,11 @@
 // Respawning a dead player: the spot, the reset of his record and the sparks.
-#include "game/player.h"
+#include "game/player/player.h"
 
-#include "game/effects.h"
-#include "game/input.h"
+#include "game/effects/effects.h"
+#include "game/player/input.h"
 #include "game/interpolation.h"
-#include "game/players.h"
-#include "game/statusbar.h"
+#include "game/player/players.h"
+#include "game/screen/statusbar.h"
 #include "geometry/heights.h"
 #include "geometry/pushclear.h"
 #include "geometry/random.h"

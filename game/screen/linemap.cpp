@@ -3,8 +3,8 @@
 
 #include "game/interpolation.h"
 #include "game/loop.h"
-#include "game/screen.h"
-#include "game/screenparts.h"
+#include "game/screen/screen.h"
+#include "game/screen/parts.h"
 #include "geometry/fixedpoint.h"
 #include "render/classic/frame.h"
 #include "render/classic/lines2d.h"

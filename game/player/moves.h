@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/players.h"
+#include "game/player/players.h"
 
 // One player's input for one tick; 6 bytes in this order.
 struct MoveRec {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/animations.h"
-#include "game/effects.h"
-#include "game/effectsmovers.h"
+#include "game/effects/animations.h"
+#include "game/effects/effects.h"
+#include "game/effects/movers.h"
 #include "game/interpolation.h"
 #include "geometry/random.h"
 #include "geometry/wallpoints.h"
