@@ -174,7 +174,7 @@ TEST_F(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
 // a line at the horizon, and the floor is a sky too, so the land below the horizon shows as
 // well. Looking level, fully up and fully down at both screen sizes, every row of the view
 // is sky or its land and nothing of the tile's far end wraps into view; the 320 × 200 frames
-// were looked at and found right (copies in tests/renderframes) and their checksums pinned.
+// were looked at and found right (copies in tests/render/frames) and their checksums pinned.
 TEST_F(DemoLevelPlanes, SkiesFillTheViewOverAnOpenPlain) {
     struct Sky {
         const char* name;

@@ -16,7 +16,7 @@
 #include "console/osd.h"
 #include "console/symbols.h"
 #include "console/textbuffer.h"
-#include "support/groupwriter.h"
+#include "tests/support/groupwriter.h"
 
 namespace {
 

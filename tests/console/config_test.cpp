@@ -7,7 +7,7 @@
 
 #include "render/classic/view.h"
 #include "sound/config.h"
-#include "support/groupwriter.h"
+#include "tests/support/groupwriter.h"
 #include "system/video.h"
 
 namespace {

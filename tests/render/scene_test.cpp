@@ -1,5 +1,5 @@
 // The sector scan and wall drawing on fixture maps; the frames are saved as pictures (copies
-// of the checked ones are kept in tests/renderframes) and their checksums pinned.
+// of the checked ones are kept in tests/render/frames) and their checksums pinned.
 #include <gtest/gtest.h>
 
 #include <algorithm>

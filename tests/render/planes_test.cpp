@@ -1,5 +1,5 @@
 // Floors, ceilings, slopes and skies on fixture maps: which planes are drawn, texture repeat,
-// sky pieces, and golden frames (copies of the checked pictures are in tests/renderframes).
+// sky pieces, and golden frames (copies of the checked pictures are in tests/render/frames).
 #include <gtest/gtest.h>
 
 #include <algorithm>

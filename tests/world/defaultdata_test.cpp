@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "resources/groupfiles.h"
-#include "support/groupwriter.h"
+#include "tests/support/groupwriter.h"
 #include "world/artformat.h"
 #include "world/paletteformat.h"
 #include "world/tablesformat.h"

@@ -1,6 +1,6 @@
 // The game's screen composed from the demo level in an in-memory frame: the status bar and its
 // texts, split views, the chase camera, the line map and the pool; frames are saved as
-// pictures (the checked ones copied to tests/renderframes/screen-*) and their checksums pinned.
+// pictures (the checked ones copied to tests/render/frames/screen-*) and their checksums pinned.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

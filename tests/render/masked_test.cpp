@@ -1,6 +1,6 @@
 // The masked pass: depth order, equal depths, the sprite kinds, masked walls and the clipping
 // of each by the walls in front of it. Frames are saved as pictures (copies of the checked ones
-// are kept in tests/renderframes) and their checksums pinned.
+// are kept in tests/render/frames) and their checksums pinned.
 #include <gtest/gtest.h>
 
 #include <algorithm>

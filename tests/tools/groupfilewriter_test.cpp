@@ -4,7 +4,7 @@
 #include <string>
 
 #include "resources/groupfiles.h"
-#include "support/groupwriter.h"
+#include "tests/support/groupwriter.h"
 #include "tools/builder/groupfilewriter.h"
 
 namespace {
