@@ -20,6 +20,8 @@
 #include "render/classic/view.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 #include "system/input.h"
 #include "system/startup.h"
 #include "system/timer.h"
@@ -136,6 +138,10 @@ int app_main(int count, char** arguments) {
     // Until a frame shows one of the game's own sky tiles, the backdrop is two plain panels wide.
     skytilebits = 1;
     skytileoffsets[0] = skytileoffsets[1] = 0;
+
+    soundstart(0, musicsetting, samplerateentry(samplerateindex));
+    musicopen("neatsong.ogg");
+    musicplay();
 
     loadpics("tiles000.art", ARTCACHEBYTES);
     loadtilevoxel("voxel000.dmq", 120);

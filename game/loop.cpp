@@ -15,6 +15,8 @@
 #include "game/screen/statusbar.h"
 #include "resources/groupfiles.h"
 #include "sound/config.h"
+#include "sound/music.h"
+#include "sound/sound.h"
 #include "system/events.h"
 #include "system/input.h"
 #include "system/timer.h"
@@ -85,9 +87,11 @@ int32_t interpolationfraction(int32_t now, int32_t lastsample) {
 }
 
 void shutdowngame() {
+    musicstop();
     stoptimer();
     stopinput();
     engineshutdown();
+    soundstop();
     closegroupfiles();
 }
 
