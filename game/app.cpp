@@ -8,6 +8,9 @@
 #include "console/commandline.h"
 #include "console/osd.h"
 #include "game/commandline.h"
+#include "game/demo/hashlog.h"
+#include "game/demo/playback.h"
+#include "game/demo/record.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/net/netscript.h"
@@ -16,6 +19,7 @@
 #include "game/screen/screen.h"
 #include "game/screen/pool.h"
 #include "game/version.h"
+#include "game/worldhash.h"
 #include "render/classic/sky.h"
 #include "render/classic/view.h"
 #include "resources/groupfiles.h"
@@ -71,6 +75,7 @@ void registergamesymbols() {
     OSD_RegisterFunction("restartvid", 0, "restartvid: reinitialise the video mode", restartvideo);
     OSD_RegisterFunction("vidmode", 1, "vidmode [xdim ydim] [bpp]: immediately change the video mode",
                          changevideomodecommand);
+    registerworldhashcommand();
 }
 
 void runnetscript() {
@@ -160,15 +165,28 @@ int app_main(int count, char** arguments) {
 
     loadlevel(mapname);
     recordedcount = 0;
-    int16_t order[MAXPLAYERS];
-    const int listed = playerorder(order);
-    for (int k = 0; k < listed; k++) spawnplayer(order[k]);
+    const char* demopath = timedemopath ? timedemopath : playdemopath;
+    if (demopath) {
+        if (loaddemo(demopath) != 0) {
+            shutdowngame();
+            std::exit(1);
+        }
+        startdemoplayers();
+    } else {
+        int16_t order[MAXPLAYERS];
+        const int listed = playerorder(order);
+        for (int k = 0; k < listed; k++) spawnplayer(order[k]);
+    }
+    if (hashlogpath) openworldhashlog(hashlogpath);
+    if (recordpath && !demopath) startdemorecording(recordpath);
 
     inputclock = 0;
     tickcount = 0;
     lastsampletick = 0;
     worldticks = 0;
+    if (timedemopath) timedemo(!timedemonodraw);
     drawgamescreen(viewedplayer, 65536);
+    if (playdemopath) playdemo();
     samplingenabled = true;
     return runmainloop();
 }

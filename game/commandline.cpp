@@ -8,6 +8,20 @@
 
 char mapname[MAPNAMELIMIT] = "vozuzaro.map";
 const char* netscriptpath = nullptr;
+const char* recordpath = nullptr;
+const char* playdemopath = nullptr;
+const char* timedemopath = nullptr;
+bool timedemonodraw = false;
+const char* hashlogpath = nullptr;
+
+// Options followed by a file name, and where each keeps it.
+struct FileOption {
+    const char* name;
+    const char** path;
+};
+static const FileOption FILEOPTIONS[] = {{"net", &netscriptpath},        {"record", &recordpath},
+                                         {"playdemo", &playdemopath},    {"timedemo", &timedemopath},
+                                         {"hashes", &hashlogpath}};
 
 static void setmapname(const char* name) {
     bool hasdot = std::strchr(name, '.') != nullptr;
@@ -24,7 +38,13 @@ void readcommandline(int count, char** arguments) {
     for (int i = 1; i < count; i++) {
         const char* argument = arguments[i];
         if (argument[0] == '-' || argument[0] == '/') {
-            if (strcasecmp(argument + 1, "net") == 0 && i + 1 < count) netscriptpath = arguments[++i];
+            if (strcasecmp(argument + 1, "nodraw") == 0) timedemonodraw = true;
+            for (const FileOption& option : FILEOPTIONS) {
+                if (strcasecmp(argument + 1, option.name) == 0 && i + 1 < count) {
+                    *option.path = arguments[++i];
+                    break;
+                }
+            }
             continue;
         }
         setmapname(argument);

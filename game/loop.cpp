@@ -2,6 +2,8 @@
 #include "game/loop.h"
 
 #include "console/osd.h"
+#include "game/demo/hashlog.h"
+#include "game/demo/record.h"
 #include "game/player/input.h"
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
@@ -77,6 +79,8 @@ void runtick() {
     for (int k = 0; k < count; ++k) processplayer(order[k]);
     runanimations();
     runsectoreffects();
+    recorddemotick();
+    logworldhash();
 }
 
 int32_t interpolationfraction(int32_t now, int32_t lastsample) {
@@ -87,6 +91,7 @@ int32_t interpolationfraction(int32_t now, int32_t lastsample) {
 }
 
 void shutdowngame() {
+    finishdemorecording();
     musicstop();
     stoptimer();
     stopinput();

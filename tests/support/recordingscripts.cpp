@@ -1,0 +1,118 @@
+// Move scripts of the recorded-game regression suite.
+#include "tests/support/recordingscripts.h"
+
+#include <cstdio>
+
+const RecordingScript RECORDINGSCRIPTS[] = {
+    {"still", RECORD_STILL, 1, 600, 0},
+    {"walk", RECORD_WALK, 1, 2000, 1},
+    {"jumps", RECORD_JUMPS, 1, 1200, 2},
+    {"use", RECORD_USE, 1, 1600, 3},
+    {"random-01", RECORD_RANDOM, 1, 1500, 11},
+    {"random-02", RECORD_RANDOM, 1, 1500, 12},
+    {"random-03", RECORD_RANDOM, 1, 1500, 13},
+    {"random-04", RECORD_RANDOM, 1, 1500, 14},
+    {"random-05", RECORD_RANDOM, 1, 1500, 15},
+    {"random-06", RECORD_RANDOM, 1, 1500, 16},
+    {"combat-01", RECORD_COMBAT, 1, 1500, 21},
+    {"combat-02", RECORD_COMBAT, 1, 1500, 22},
+    {"combat-03", RECORD_COMBAT, 1, 1500, 23},
+    {"combat-04", RECORD_COMBAT, 1, 1500, 24},
+    {"combat-long", RECORD_COMBAT, 1, 6000, 25},
+    {"split-2", RECORD_RANDOM, 2, 1500, 31},
+    {"split-3", RECORD_COMBAT, 3, 1500, 32},
+    {"split-4", RECORD_RANDOM, 4, 1500, 33},
+    {"split-4-combat", RECORD_COMBAT, 4, 1500, 34},
+    {"walk-split-2", RECORD_WALK, 2, 1500, 35},
+};
+const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
+
+namespace {
+
+// A small generator of its own, so the scripts never change with the game's random numbers.
+struct ScriptRandom {
+    uint32_t state;
+    uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int range(int low, int high) { return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1)); }
+};
+
+int8_t clampbyte(int v) { return static_cast<int8_t>(v < -127 ? -127 : v > 127 ? 127 : v); }
+
+MoveRec segmentmove(RecordingStyle style, ScriptRandom& random, int tick) {
+    MoveRec move{};
+    switch (style) {
+    case RECORD_STILL: break;
+    case RECORD_WALK:
+        move.forward = clampbyte(random.range(0, 3) == 0 ? 40 : 120);
+        move.turn = clampbyte(random.range(-12, 12));
+        if (random.range(0, 1)) move.buttons |= BUTTON_RUN;
+        break;
+    case RECORD_JUMPS: {
+        const int kind = random.range(0, 5);
+        if (kind == 0) move.buttons |= BUTTON_RISE;
+        if (kind == 1) move.buttons |= BUTTON_SINK;
+        if (kind == 2) move.buttons |= BUTTON_LOOKUP;
+        if (kind == 3) move.buttons |= BUTTON_LOOKDOWN;
+        move.forward = clampbyte(random.range(-60, 90));
+        move.turn = clampbyte(random.range(-20, 20));
+        break;
+    }
+    case RECORD_USE:
+        move.forward = clampbyte(random.range(0, 2) ? 100 : -40);
+        move.turn = clampbyte(random.range(-30, 30));
+        if (tick % 23 < 2) move.buttons |= BUTTON_USE;
+        break;
+    case RECORD_RANDOM:
+    case RECORD_COMBAT: {
+        move.forward = clampbyte(random.range(-127, 127));
+        move.strafe = clampbyte(random.range(0, 2) ? 0 : random.range(-127, 127));
+        move.turn = clampbyte(random.range(-40, 40));
+        const uint16_t buttons[] = {BUTTON_RISE, BUTTON_SINK, BUTTON_LOOKUP, BUTTON_LOOKDOWN, BUTTON_RUN,
+                                    BUTTON_USE, BUTTON_FIRE, BUTTON_ZOOMIN, BUTTON_ZOOMOUT};
+        for (uint16_t b : buttons)
+            if (random.range(0, 7) == 0) move.buttons |= b;
+        const int weapon = style == RECORD_COMBAT ? random.range(0, 4) : random.range(0, 7);
+        move.buttons |= static_cast<uint16_t>(weapon << BUTTON_WEAPONSHIFT);
+        if (style == RECORD_COMBAT && random.range(0, 2)) move.buttons |= BUTTON_FIRE;
+        break;
+    }
+    }
+    return move;
+}
+
+}  // namespace
+
+std::vector<MoveRec> recordingmoves(const RecordingScript& script) {
+    std::vector<MoveRec> moves(static_cast<size_t>(script.ticks) * script.players);
+    for (int p = 0; p < script.players; p++) {
+        ScriptRandom random{script.seed * 7919u + static_cast<uint32_t>(p) * 104729u + 1u};
+        MoveRec move{};
+        int left = 0;
+        for (int tick = 0; tick < script.ticks; tick++) {
+            // Each segment holds one move for 8 to 60 ticks, as a person holds keys; the fire
+            // button is released now and then so that single-shot weapons fire again.
+            if (left == 0) {
+                move = segmentmove(script.style, random, tick);
+                left = random.range(8, 60);
+            }
+            left--;
+            MoveRec now = move;
+            if ((tick & 7) == 7) now.buttons &= static_cast<uint16_t>(~(BUTTON_FIRE | BUTTON_USE));
+            moves[static_cast<size_t>(tick) * script.players + p] = now;
+        }
+    }
+    return moves;
+}
+
+std::vector<uint8_t> recordingfile(const RecordingScript& script, const char* mapname, uint32_t mapcrc) {
+    DemoHeader header{};
+    header.playercount = static_cast<uint8_t>(script.players);
+    header.localindex = 0;
+    header.tickcount = script.ticks;
+    header.mapcrc = mapcrc;
+    std::snprintf(header.mapname, DEMOMAPNAMELIMIT, "%s", mapname);
+    return encodedemo(header, recordingmoves(script));
+}

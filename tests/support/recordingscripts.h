@@ -1,0 +1,34 @@
+// The recorded games of the regression suite, made from short move scripts and seeded segments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/demo/demofile.h"
+
+enum RecordingStyle {
+    RECORD_STILL,    // nobody touches the controls
+    RECORD_WALK,     // walking and running with slow turns
+    RECORD_JUMPS,    // jumping, crouching, looking up and down
+    RECORD_USE,      // walking to walls and pressing use
+    RECORD_RANDOM,   // seeded segments of every control
+    RECORD_COMBAT,   // seeded segments with the fire button held often and every weapon chosen
+};
+
+struct RecordingScript {
+    const char* name;  // file stem: <name>.hvd and tests/recordings/<name>.hashes
+    RecordingStyle style;
+    int players;       // players in the list, 1 .. 4 here
+    int ticks;
+    uint32_t seed;
+};
+
+extern const RecordingScript RECORDINGSCRIPTS[];
+extern const int RECORDINGSCRIPTCOUNT;
+
+// The moves of every tick, in list order, as a recording holds them.
+std::vector<MoveRec> recordingmoves(const RecordingScript& script);
+
+// The recording file of the script for the map file `mapfile` (its name and its bytes' CRC-32).
+std::vector<uint8_t> recordingfile(const RecordingScript& script, const char* mapname, uint32_t mapcrc);
