@@ -51,7 +51,7 @@ void applyinterpolations(int32_t fraction) {
         InterpolationRec &entry = interpolations[i];
         entry.saved = *entry.value;
         const int32_t change = entry.saved - entry.previous;
-        *entry.value = entry.previous + static_cast<int32_t>(static_cast<int64_t>(change) * fraction / 65536);
+        *entry.value = entry.previous + static_cast<int32_t>((static_cast<int64_t>(change) * fraction) >> 16);
     }
 }
 

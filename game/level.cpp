@@ -19,11 +19,13 @@
 constexpr uint32_t LEVELRANDOMSEED = 17;
 constexpr int MAPSEARCHMODE = 0;  // a loose file first, then the group files
 
-int setuplevel(const char *name) {
+namespace {
+
+// Step 1: the map read, the game state a new level starts from, and the map's start for
+// player 0. -1 with nothing changed when the map cannot be loaded.
+int readlevel(const char *name) {
     MapStart start{};
     if (loadmapfile(name, MAPSEARCHMODE, start) != 0) return -1;
-
-    // 1: the game state a new level starts from, and the map's start for player 0.
     messagelength = 0;
     typedlength = 0;
     typedtext[0] = 0;
@@ -36,7 +38,11 @@ int setuplevel(const char *name) {
     players[0].z = start.z;
     players[0].angle = start.angle;
     players[0].sector = start.sector;
+    return 0;
+}
 
+// The steps after the screen is set up.
+void startlevel() {
     // 2: every player slot, the moves and the queues.
     resetplayersforlevel();
 
@@ -56,15 +62,23 @@ int setuplevel(const char *name) {
     inputclock = 0;
     lastsampletick = 0;
     interpolationfixedcount = interpolationcount;
+}
+
+}  // namespace
+
+int setuplevel(const char *name) {
+    if (readlevel(name) != 0) return -1;
+    startlevel();
     return 0;
 }
 
 void loadlevel(const char *name) {
-    if (setuplevel(name) == 0) {
-        setupscreen();
-        return;
+    if (readlevel(name) != 0) {
+        shutdowngame();
+        std::fputs("Board not found\n", stdout);
+        std::exit(0);
     }
-    shutdowngame();
-    std::fputs("Board not found\n", stdout);
-    std::exit(0);
+    // The screen comes second, before the players are reset and the effects built.
+    setupscreen();
+    startlevel();
 }

@@ -6,6 +6,6 @@
 // writes "Board not found\n" to standard output and ends the process with exit code 0.
 void loadlevel(const char *name);
 
-// The same, returning -1 with the world and the players unchanged when the map cannot be
-// loaded, and 0 when the level is set up.
+// The same without setting up the screen, returning -1 with the world and the players
+// unchanged when the map cannot be loaded, and 0 when the level is set up.
 int setuplevel(const char *name);

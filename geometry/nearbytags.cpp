@@ -29,6 +29,8 @@ int32_t distancealong(const TagRay &ray, int32_t px, int32_t py) {
                                  static_cast<int64_t>(py - ray.y) * ray.sine) >> 14);
 }
 
+// 64-bit: near 2^30 a 32-bit |dx| + |dy| wraps negative, and a sprite behind the ray end
+// would read as nearer than it.
 int64_t manhattan(int64_t dx, int64_t dy) { return std::llabs(dx) + std::llabs(dy); }
 
 // Where the segment from the start to the current end crosses the wall segment. The products
@@ -117,13 +119,16 @@ void searchsprites(TagRay &ray, int sector, NearTagRec &near) {
 int findnearbytags(int32_t x, int32_t y, int32_t z, int sector, int32_t angle, NearTagRec &near,
                    int32_t range, int mode) {
     near = {-1, -1, -1, 0};
-    if (sector < 0 || sector >= sectortotal || mode <= 0 || mode > 3) return 0;
+    // A negative mode searches by its low bits like any other.
+    if (sector < 0 || sector >= sectortotal || mode == 0 || mode > 3) return 0;
     TagRay ray{};
     ray.x = x;
     ray.y = y;
     ray.z = z;
     ray.cosine = sinetable[(angle + 512) & 2047];
     ray.sine = sinetable[angle & 2047];
+    // 64-bit: above a range of 131072 the 32-bit product wraps and the ray would point
+    // elsewhere.
     ray.vx = static_cast<int32_t>((static_cast<int64_t>(range) * ray.cosine) >> 14);
     ray.vy = static_cast<int32_t>((static_cast<int64_t>(range) * ray.sine) >> 14);
     ray.endx = x + ray.vx;

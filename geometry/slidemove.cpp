@@ -215,6 +215,8 @@ int32_t slidemove(int32_t &x, int32_t &y, int32_t z, int16_t &sector, int32_t xv
     move.bodyradius = bodyradius;
     move.headroom = headroom;
     move.footroom = footroom;
+    // The centre is summed in 64 bits: near 2^30 the 32-bit sum wraps and the reach box would
+    // land on the far side of the map, so that no wall near the body is seen.
     move.reachx = static_cast<int32_t>((2 * static_cast<int64_t>(x) + move.dx) >> 1);
     move.reachy = static_cast<int32_t>((2 * static_cast<int64_t>(y) + move.dy) >> 1);
     move.reachradius =

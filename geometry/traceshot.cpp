@@ -22,6 +22,8 @@ struct ShotRay {
     int64_t bestlength;  // Manhattan length of the best point from the start
 };
 
+// 64-bit: with coordinates near 2^30 a 32-bit |dx| + |dy| wraps negative and a far point
+// would read as nearer than everything.
 int64_t manhattan(int64_t dx, int64_t dy) { return std::llabs(dx) + std::llabs(dy); }
 
 void takepoint(ShotRay &ray, int64_t dx, int64_t dy, int32_t z, int sector, int wall, int sprite) {
@@ -44,6 +46,8 @@ void offerplanepoint(ShotRay &ray, int64_t dx, int64_t dy, int64_t z, int sector
     takepoint(ray, dx, dy, static_cast<int32_t>(z), sector, -1, -1);
 }
 
+// 128-bit: t reaches 2^60 for a far plane, and its product with a 32-bit step would
+// overflow 64 bits and throw the point anywhere.
 int64_t alongray(int64_t t, int32_t v, int shift) {
     return static_cast<int64_t>((static_cast<__int128>(t) * v) >> shift);
 }
@@ -68,7 +72,9 @@ void traceslopedplane(ShotRay &ray, int sector, int32_t height, int16_t slope) {
     const int64_t num = (static_cast<int64_t>(height - ray.z) << 8) +
                         ((static_cast<int64_t>(ray.y - first.y) * j +
                           static_cast<int64_t>(ray.x - first.x) * i) >> 15);
-    if ((num < 0) != (den < 0) && num != 0) return;
+    // Signs compared by their top bits: a zero num counts as positive, so a ray starting on
+    // the plane and leaving it does not meet it there.
+    if ((num ^ den) < 0) return;
     if ((std::llabs(num) >> 1) >= std::llabs(den)) return;
     const auto t = static_cast<int64_t>((static_cast<__int128>(num) << 30) / den);
     offerplanepoint(ray, alongray(t, ray.vx, 30), alongray(t, ray.vy, 30),
@@ -113,6 +119,7 @@ bool raycrossing(const ShotRay &ray, int32_t x1, int32_t y1, int32_t x2, int32_t
     } else {
         return false;
     }
+    // 128-bit so that a crossing far along a long ray keeps its place instead of overflowing.
     const __int128 f = (static_cast<__int128>(t) << 16) / d;
     dx = static_cast<int64_t>((f * ray.vx) >> 16);
     dy = static_cast<int64_t>((f * ray.vy) >> 16);
@@ -186,7 +193,7 @@ void tracefloorsprite(ShotRay &ray, int sector, int sprite) {
     const SpriteRec &s = sprites[sprite];
     if (ray.vz == 0) return;
     const int64_t rise = static_cast<int64_t>(s.z) - ray.z;
-    if (rise != 0 && (rise < 0) != (ray.vz < 0)) return;
+    if ((rise ^ ray.vz) < 0) return;
     if ((s.flags & SPRITE_ONESIDED) && (s.z < ray.z) == !(s.flags & SPRITE_MIRRORY)) return;
     const int64_t dx = static_cast<int64_t>(ray.vx) * rise / ray.vz;
     const int64_t dy = static_cast<int64_t>(ray.vy) * rise / ray.vz;
@@ -247,6 +254,8 @@ int traceshot(int32_t x, int32_t y, int32_t z, int sector, int32_t vx, int32_t v
     hit.hity = FARTHEST;
     hit.hitz = z;
     if (sector < 0 || sector >= sectortotal) return -1;
+    // The bound is measured in 64 bits: from a start near -2^30 the 32-bit length of the way
+    // to the farthest point wraps negative and no hit at all would be taken.
     ShotRay ray{x, y, z, vx, vy, vz, &hit, manhattan(static_cast<int64_t>(FARTHEST) - x,
                                                       static_cast<int64_t>(FARTHEST) - y)};
     startclipping(sector);

@@ -26,6 +26,13 @@ int32_t sine(int32_t angle) { return sinetable[angle & 2047]; }
 
 bool bit(const uint8_t* bits, int32_t i) { return (bits[i >> 3] & (1 << (i & 7))) != 0; }
 
+// The sector the viewed player walks in, not the camera's, decides whether upright sprites
+// show on the filled map: a chase camera may stand in a sector not yet seen.
+bool walkedsectorseen(int p) {
+    const int32_t sector = players[p].sector;
+    return sector >= 0 && sector < SECTORLIMIT && bit(mapsectorseen, sector);
+}
+
 // World to screen, both in 20.12 fixed point.
 struct MapProjection {
     int64_t cx, cy, xv, yv, xv2, yv2;
@@ -103,7 +110,7 @@ void drawmapsprite(int p, const MapProjection& map, int32_t number, int32_t frac
                 drawline2d(static_cast<int32_t>(px - ax), static_cast<int32_t>(py - ay2), tipx, tipy, colour);
                 drawline2d(static_cast<int32_t>(px - ay), static_cast<int32_t>(py + ax2), tipx, tipy, colour);
                 drawline2d(static_cast<int32_t>(px + ay), static_cast<int32_t>(py - ax2), tipx, tipy, colour);
-            } else if (map.zoom > 96 && camera.sector >= 0 && bit(mapsectorseen, camera.sector)) {
+            } else if (map.zoom > 96 && walkedsectorseen(p)) {
                 const int32_t zoom = mulscale16(sprite.scaley * map.zoom, viewaspect);
                 const int32_t sx = own ? screenwidth << 15 : px << 4, sy = own ? screenheight << 15 : py << 4;
                 const int16_t angle = own ? 0 : static_cast<int16_t>((b - camera.angle) & 2047);

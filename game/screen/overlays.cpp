@@ -2,6 +2,7 @@
 // death pictures, the chat and message lines, the viewed player's name; the view size keys.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/player/chatline.h"
 #include "game/loop.h"
@@ -82,6 +83,16 @@ void drawviewoverlays(int p) {
     drawdeathpicture(p);
 }
 
+int32_t chatrows[2];
+int32_t messagerows[2];
+
+void clearbordertexts() {
+    for (int32_t* rows : {chatrows, messagerows}) {
+        if (rows[0] < rows[1] && viewsize < screenwidth) drawviewborderrows(rows[0], rows[1] - 1);
+        rows[0] = rows[1] = 0;
+    }
+}
+
 void drawchatline() {
     char line[CHATLINELIMIT + 2];
     const int32_t length = typedlength < 0 ? 0 : (typedlength > CHATLINELIMIT ? CHATLINELIMIT : typedlength);
@@ -89,6 +100,8 @@ void drawchatline() {
     line[length] = '_';
     line[length + 1] = 0;
     drawlines(line, length + 1, 0, CHATCOLOUR);
+    chatrows[0] = 0;
+    chatrows[1] = 8 * ((length + LINECHARACTERS) / LINECHARACTERS);
 }
 
 void drawmessageline() {
@@ -101,6 +114,8 @@ void drawmessageline() {
     const int32_t lines = (length + LINECHARACTERS - 1) / LINECHARACTERS;
     const int32_t bottom = viewsize <= screenwidth ? screenheight - STATUSBARHEIGHT : screenheight;
     drawlines(messagetext, length, bottom - 8 * lines, MESSAGECOLOUR);
+    messagerows[0] = bottom - 8 * lines;
+    messagerows[1] = bottom;
 }
 
 void drawviewtexts() {

@@ -35,6 +35,11 @@ void chasecamera(int p, CameraRec& camera);
 void drawweapon(int p);
 void drawdeathpicture(int p);
 void drawviewoverlays(int p);
+// Rows (first, one past the last) the chat line and the message line took in the last frame;
+// equal when none was drawn. Over a reduced view the border under them is refilled each frame.
+extern int32_t chatrows[2];
+extern int32_t messagerows[2];
+void clearbordertexts();
 void drawchatline();
 void drawmessageline();
 void drawviewtexts();

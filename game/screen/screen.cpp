@@ -56,17 +56,20 @@ void setviewsizewindow() {
     setviewwindow(left, top, left + width - 1, top + height - 1);
 }
 
-void drawviewborder() {
+void drawviewborder() { drawviewborderrows(0, screenheight - STATUSBARHEIGHT - 1); }
+
+void drawviewborderrows(int32_t top, int32_t bottom) {
     const int32_t tile = BORDERTILE;
     const int32_t width = tilewidth[tile], height = tileheight[tile];
     if (width <= 0 || height <= 0) return;
-    const int32_t above = screenheight - STATUSBARHEIGHT - 1;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, screenheight - STATUSBARHEIGHT - 1);
     // The four strips around the view window, each tiled with the pattern.
     const int32_t strips[4][4] = {
-        {0, 0, screenwidth - 1, viewtop - 1},
-        {0, viewbottom + 1, screenwidth - 1, above},
-        {0, viewtop, viewleft - 1, viewbottom},
-        {viewright + 1, viewtop, screenwidth - 1, viewbottom},
+        {0, top, screenwidth - 1, std::min(bottom, viewtop - 1)},
+        {0, std::max(top, viewbottom + 1), screenwidth - 1, bottom},
+        {0, std::max(top, viewtop), viewleft - 1, std::min(bottom, viewbottom)},
+        {viewright + 1, std::max(top, viewtop), screenwidth - 1, std::min(bottom, viewbottom)},
     };
     for (const auto& strip : strips) {
         if (strip[0] > strip[2] || strip[1] > strip[3]) continue;
@@ -113,11 +116,7 @@ void drawgamescreen(int p, int32_t fraction) {
     applyinterpolations(fraction);
     CameraRec camera = interpolatedcamera(p, fraction);
 
-    if (typingmessage) {
-        drawchatline();
-    } else if (players[localplayer].viewmode == 3) {
-        changeviewsize();
-    }
+    if (!typingmessage && players[localplayer].viewmode == 3) changeviewsize();
 
     if (players[p].viewmode != 2) {
         if (netgameflag == 0 && playercount > 1) {
@@ -135,6 +134,9 @@ void drawgamescreen(int p, int32_t fraction) {
     }
     if (!sectorseen(players[p].sector) && players[p].sector >= 0) revealmap(players[p].sector);
     if (players[p].viewmode != 3) drawlinemap(p, camera, fraction);
+    // The chat line goes over the views, so that the text being typed is seen.
+    clearbordertexts();
+    if (typingmessage) drawchatline();
     drawmessageline();
     drawviewtexts();
 

@@ -42,6 +42,8 @@ void advancechaseview();
 void setviewsizewindow();
 // Fills the screen around the view window, above the status bar, with the border pattern.
 void drawviewborder();
+// The same within the rows top..bottom only.
+void drawviewborderrows(int32_t top, int32_t bottom);
 // Composes and presents one frame seen by player p, `fraction` (16.16) of the way between the
 // last two ticks, then handles the display hot keys.
 void drawgamescreen(int p, int32_t fraction);

@@ -379,7 +379,9 @@ void drawsplitviews(int viewed, int32_t fraction) {
 
     const int columns = count < 5 ? 2 : 4;
     const int32_t cellwidth = screenwidth / columns;
-    const int32_t cellheight = (viewsize > screenwidth ? screenheight : screenheight - STATUSBARHEIGHT) / columns;
+    // The cells share the whole screen, the status bar's rows too; going back to one player
+    // sets the screen up again with its bar.
+    const int32_t cellheight = screenheight / columns;
     for (int k = 0; k < count && k < columns * columns; k++) {
         const int i = order[k];
         if (!viewchosen[i]) continue;

@@ -19,7 +19,8 @@ namespace {
 template <MaskedBlend Blend>
 void drawcolumnrows(uint8_t* dest, int32_t count, uint32_t position, uint32_t step, int32_t shift,
                     const uint8_t* texels, uint32_t height, bool repeat, const uint8_t* shade) {
-    for (int32_t i = 0; i < count; i++, position += step, dest += framepitch) {
+    const int32_t pitch = pixelbatch.pitch;  // the tile's own row step while drawing into a tile
+    for (int32_t i = 0; i < count; i++, position += step, dest += pitch) {
         uint32_t row = position >> shift;
         if (row >= height) {
             if (!repeat) continue;

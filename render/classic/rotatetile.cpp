@@ -159,7 +159,7 @@ void drawbycolumns(const TileDrawRec& t, int32_t first, int32_t last) {
             int64_t u, v;
             texelposition(t, x, y1, u, v);
             uint8_t* dest = framebase + rowoffsets[y1] + x;
-            for (int32_t y = y1; y < y2; y++, u += durow, v += dvrow, dest += framepitch) {
+            for (int32_t y = y1; y < y2; y++, u += durow, v += dvrow, dest += pixelbatch.pitch) {
                 putpixel<Reverse>(t, dest, texelat(t, u, v));
             }
         }

@@ -1,6 +1,7 @@
 // Sector scan: gathering sectors and choosing the closest run.
 #include "render/classic/scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "geometry/heights.h"
@@ -122,8 +123,12 @@ bool clipscanends(int32_t l1, int32_t d1, int32_t l2, int32_t d2, ScanEnds& ends
         if (l2 < -d2) return false;
         const int64_t t = int64_t{d1} - d2 + l1 - l2;
         if (t == 0) return false;
+        // The depth where the wall meets the view's edge, in 64 bits: the 32-bit product wraps
+        // for walls thousands of units long near 2^30 and gives a depth on the wrong side.
         ends.leftdepth = static_cast<int32_t>(d1 + (int64_t{d2} - d1) * (int64_t{d1} + l1) / t);
     } else if (l1 <= d1 && d1 != 0) {
+        // 64-bit: with the camera far from a long wall l1 x halfviewwidth passes 2^31, and a
+        // wrapped column would drop or smear the wall across the frame.
         const int64_t column = int64_t{l1} * halfviewwidth / d1 + halfviewwidth + (l1 >= 0 ? 1 : 0);
         ends.left = static_cast<int32_t>(column > viewwidth - 1 ? viewwidth - 1 : column);
         ends.leftdepth = d1;
@@ -183,6 +188,33 @@ void closeoutside(int32_t left, int32_t right) {
     }
 }
 
+// The mirror's edge rows are interpolated across the portal from its other end than in the
+// view that shows the mirror, so after the flip they lie one column's step (and a row of
+// rounding) off the edges there, and along a slanted edge pixels of the mirror would stay
+// unwritten. Each open column of the mirror is opened to its neighbours' rows and one row
+// more; what this draws beyond the mirror's edges is covered again by the view in front.
+void widenmirroropening() {
+    int16_t lefttop = 1, leftbottom = 0;  // column x - 1 as it was, closed at first
+    for (int32_t x = mirrorleft; x <= mirrorright; x++) {
+        const int16_t owntop = opentop[x], ownbottom = openbottom[x];
+        if (owntop <= ownbottom) {
+            int32_t top = owntop, bottom = ownbottom;
+            if (lefttop <= leftbottom) {
+                top = std::min<int32_t>(top, lefttop);
+                bottom = std::max<int32_t>(bottom, leftbottom);
+            }
+            if (x < mirrorright && opentop[x + 1] <= openbottom[x + 1]) {
+                top = std::min<int32_t>(top, opentop[x + 1]);
+                bottom = std::max<int32_t>(bottom, openbottom[x + 1]);
+            }
+            opentop[x] = static_cast<int16_t>(std::max(top - 1, screencliptop[viewleft + x] - viewtop));
+            openbottom[x] = static_cast<int16_t>(std::min(bottom + 1, screenclipbottom[viewleft + x] - viewtop));
+        }
+        lefttop = owntop;
+        leftbottom = ownbottom;
+    }
+}
+
 // Draws the mirror's own portal first and keeps only the columns it covers.
 void startmirror() {
     mirrorpending = false;
@@ -199,6 +231,7 @@ void startmirror() {
     runcount--;
     runfirst[0] = runfirst[runcount];
     runlast[0] = runlast[runcount];
+    widenmirroropening();
     mirrortop = opentop[mirrorright] < opentop[mirrorleft] ? opentop[mirrorright] : opentop[mirrorleft];
     mirrorbottom = openbottom[mirrorright] > openbottom[mirrorleft] ? openbottom[mirrorright]
                                                                     : openbottom[mirrorleft];

@@ -6,6 +6,7 @@
 #include "geometry/fixedpoint.h"
 #include "render/classic/camera.h"
 #include "render/classic/maskedclip.h"
+#include "render/classic/pixelbatch.h"
 #include "render/classic/projection.h"
 #include "render/classic/surface.h"
 #include "render/classic/voxelslab.h"
@@ -23,6 +24,8 @@ int32_t novoxmips = 0;
 namespace {
 
 constexpr int64_t VOXELFARDEPTH = 1072693248;  // columns at or beyond this are not drawn
+constexpr int32_t VOXELFACE_TOP = 16;          // exposed-face bits of a slab
+constexpr int32_t VOXELFACE_BOTTOM = 32;
 
 int32_t sine(int32_t angle) { return sinetable[angle & 2047]; }
 
@@ -77,13 +80,17 @@ void drawcolumn(const VoxelPlacementRec& p, int32_t x, int32_t y) {
     const int32_t end = voxelcolumnstart(p.level, p.header, x, y + 1);
     for (int32_t offset = start; offset + 3 <= end;) {
         const uint8_t* slab = group + offset;
-        const int32_t ztop = slab[0], length = slab[1];
+        const int32_t ztop = slab[0], length = slab[1], faces = slab[2];
         const uint8_t* colours = slab + 3;
         offset += 3 + length;
         if (length == 0) continue;
         const int64_t top = p.topz + ztop * p.zstep, bottom = top + length * p.zstep;
-        const int64_t row1 = std::min(projectrow(top, neardepth), projectrow(top, fardepth));
-        const int64_t row2 = std::max(projectrow(bottom, neardepth), projectrow(bottom, fardepth));
+        // The sides facing the camera span the near rows; an exposed top or bottom face seen
+        // from above or below extends them to its far edge. A hidden face (a neighbour on it)
+        // adds nothing, so inner voxels stay behind the faces that cover them.
+        int64_t row1 = projectrow(top, neardepth), row2 = projectrow(bottom, neardepth);
+        if ((faces & VOXELFACE_TOP) != 0) row1 = std::min(row1, projectrow(top, fardepth));
+        if ((faces & VOXELFACE_BOTTOM) != 0) row2 = std::max(row2, projectrow(bottom, fardepth));
         if (row2 <= row1) continue;
         const uint32_t step = static_cast<uint32_t>((int64_t{length} << 16) / (row2 - row1));
         for (int32_t sx = x0; sx < x1; sx++) {
@@ -155,7 +162,7 @@ void drawvoxelsprite(const SpriteRec& sprite, int32_t tile, int32_t model, int32
                          sprite.shade;
     shadelevel = std::clamp<int32_t>(shadelevel, 0, shadecount - 1);
     p.shade = shades + shadelevel * 256;
-    setvoxelslab(framepitch, p.shade);
+    setvoxelslab(pixelbatch.pitch, p.shade);
 
     // The camera in model columns; farther columns are drawn before nearer ones: the four
     // quadrants around the camera's column, then the four lines through it, then the column.

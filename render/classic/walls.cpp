@@ -52,6 +52,8 @@ int32_t slopedheightat(const SectorRec& sector, int32_t height, int32_t slope, c
     const int32_t wdx = end.x - wall.x, wdy = end.y - wall.y;
     int32_t t = endt;
     if (onedge) {
+        // 64-bit products: on a large map the 32-bit ones wrap and the edge height jumps,
+        // tearing the plane along the view's edge.
         int64_t c = (int64_t{wall.y} - camy) * rx - (int64_t{wall.x} - camx) * ry;
         int64_t d = int64_t{ry} * wdx - int64_t{rx} * wdy;
         // Only the ratio matters; keeping d within 31 bits keeps c << 28 within 64 bits below.

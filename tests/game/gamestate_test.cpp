@@ -129,6 +129,18 @@ TEST(Interpolation, DrawingSeesInBetweenValuesAndGetsTheTrueOnesBack) {
     EXPECT_EQ(height, 2000);
     restoreinterpolations();
 
+    // The step is shifted down, not divided: a fall from 0 to -1 is at -1 halfway, and a
+    // fall of 3 is at -2 (not -1) a half of the way.
+    height = 0;
+    coordinate = 0;
+    rememberinterpolations();
+    height = -1;
+    coordinate = -3;
+    applyinterpolations(32768);
+    EXPECT_EQ(height, -1);
+    EXPECT_EQ(coordinate, -2);
+    restoreinterpolations();
+
     // A registered value keeps its entry; a new one needs a free entry.
     interpolationcount = INTERPOLATIONLIMIT - 1;
     EXPECT_EQ(registerinterpolation(&height), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "game/player/input.h"
 #include "game/interpolation.h"
 #include "game/level.h"
+#include "game/player/chatline.h"
+#include "game/screen/messages.h"
 #include "game/loop.h"
 #include "game/player/players.h"
 #include "game/screen/screen.h"
@@ -27,6 +30,7 @@
 #include "geometry/random.h"
 #include "geometry/sectorsearch.h"
 #include "pictures/crc32.h"
+#include "resources/cache.h"
 #include "render/classic/camera.h"
 #include "render/classic/frame.h"
 #include "render/classic/scene.h"
@@ -35,6 +39,8 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/input.h"
+#include "system/system.h"
+#include "sound/config.h"
 #include "system/timer.h"
 #include "system/video.h"
 #include "tools/builder/pngwriter.h"
@@ -171,7 +177,167 @@ TEST_F(DemoScreen, ComposedFrames) {
     EXPECT_EQ(start, 0x7b97e57cu) << std::hex << start;
     EXPECT_EQ(chase, 0x721d28efu) << std::hex << chase;
     EXPECT_EQ(linemap, 0x11d33768u) << std::hex << linemap;
-    EXPECT_EQ(split, 0x670ce3c3u) << std::hex << split;
+    EXPECT_EQ(split, 0xfc457b94u) << std::hex << split;
+}
+
+// Split views share the four quarters of the whole screen: the third player's quarter reaches
+// the bottom row, where the status bar was.
+TEST_F(DemoScreen, SplitViewsUseTheWholeScreenInQuarters) {
+    gameclock = 1000;
+    for (int added = 0; added < 2; added++) {
+        keystate[0xD2] = 1;
+        drawgamescreen(0, 65536);
+    }
+    ASSERT_EQ(playercount, 3);
+    for (int frames = 0; frames < 3; frames++) drawgamescreen(0, 65536);
+    const std::vector<uint8_t> bottom = region(0, HEIGHT - 32, WIDTH / 2 - 1, HEIGHT - 1);
+    const auto black = std::count(bottom.begin(), bottom.end(), 0);
+    EXPECT_LT(black, static_cast<long>(bottom.size()) / 4);
+    EXPECT_EQ(viewbottom, HEIGHT - 32 - 1);  // the single view's window is back afterwards
+}
+
+// Starting a level sets the screen up before the players are reset, so the status bar is
+// drawn with the records as they were (the game redraws it as they change).
+TEST(LevelStart, TheScreenIsSetUpBeforeThePlayersAreReset) {
+    char previous[PATH_MAX] = {};
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    makesingleplayerlist();
+    startsystem();
+    forcemodeset = true;
+    resolutionindex = 0;
+    bppsetting = 8;
+    modefullscreen = 0;
+    players[0].deaths = 7;
+    const PlayerRec before = players[0];
+    const int32_t clockbefore = gameclock;
+    loadlevel("vozuzaro.map");
+    EXPECT_EQ(players[0].deaths, 0);
+    const PlayerRec after = players[0];
+    const int32_t clockafter = gameclock;
+    auto statusbar = [] {
+        lockframe();
+        std::vector<uint8_t> rows;
+        for (int y = screenheight - 32; y < screenheight; y++) {
+            rows.insert(rows.end(), framebase + rowoffsets[y], framebase + rowoffsets[y] + screenwidth);
+        }
+        unlockframe();
+        return rows;
+    };
+    const std::vector<uint8_t> drawn = statusbar();
+    auto panelof = [&](const PlayerRec& player, int32_t clock) {
+        players[0] = player;
+        gameclock = clock;
+        lockframe();
+        drawstatuspanel(0);
+        unlockframe();
+        players[0] = after;
+        gameclock = clockafter;
+        return statusbar();
+    };
+    EXPECT_EQ(panelof(before, clockbefore), drawn);
+    EXPECT_NE(panelof(after, clockafter), drawn);
+    stopsystem();
+    gamemodeset = false;
+    makesingleplayerlist();
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+// The line being typed is drawn over the view, where it can be read.
+TEST_F(DemoScreen, ChatLineShowsOverTheView) {
+    gameclock = 1000;
+    std::strcpy(typedtext, "HELLO");
+    typedlength = 5;
+    typingmessage = true;
+    drawgamescreen(0, 65536);
+    typingmessage = false;
+    typedlength = 0;
+    typedtext[0] = 0;
+    const std::vector<uint8_t> top = region(0, 0, 6 * 8 - 1, 7);
+    EXPECT_GT(std::count(top.begin(), top.end(), lookuptables[0][183]), 10);
+}
+
+// Over a reduced view the message and chat lines are written on the border; when they end
+// the border under them is whole again.
+TEST_F(DemoScreen, BorderIsRefilledWhereTextsEnded) {
+    gameclock = 1000;
+    viewsize = WIDTH * 3 / 4;
+    setviewsizewindow();
+    drawviewborder();
+    const std::vector<uint8_t> border = region(0, 0, WIDTH - 1, HEIGHT - 33);
+    auto borderwhole = [&] {
+        const std::vector<uint8_t> now = region(0, 0, WIDTH - 1, HEIGHT - 33);
+        int broken = 0;
+        for (int y = 0; y < HEIGHT - 32; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                const bool inview = x >= viewleft && x <= viewright && y >= viewtop && y <= viewbottom;
+                broken += !inview && now[y * WIDTH + x] != border[y * WIDTH + x];
+            }
+        }
+        return broken;
+    };
+    showmessage("A MESSAGE THAT RUNS OVER THE BORDER AND ON");
+    drawgamescreen(0, 65536);
+    EXPECT_GT(borderwhole(), 0);  // the message is on the border
+    messageuntil = tickcount - 1;
+    drawgamescreen(0, 65536);  // it ends here
+    drawgamescreen(0, 65536);
+    EXPECT_EQ(borderwhole(), 0);
+
+    std::strcpy(typedtext, "TYPED WORDS");
+    typedlength = 11;
+    typingmessage = true;
+    drawgamescreen(0, 65536);
+    EXPECT_GT(borderwhole(), 0);
+    typedlength = 2;  // rubbed out: what was behind the letters is back
+    typedtext[2] = 0;
+    drawgamescreen(0, 65536);
+    typingmessage = false;
+    typedlength = 0;
+    typedtext[0] = 0;
+    drawgamescreen(0, 65536);
+    EXPECT_EQ(borderwhole(), 0);
+    viewsize = WIDTH;
+    setviewsizewindow();
+}
+
+// On the filled map of view mode 2 the upright sprites show while the sector the viewed player
+// walks in is seen, whatever sector the camera stands in.
+TEST_F(DemoScreen, FilledMapSpritesFollowTheWalkedSector) {
+    players[0].viewmode = 2;
+    CameraRec camera = interpolatedcamera(0, 65536);
+    camera.mapzoom = 2048;
+    const int16_t walked = players[0].sector;
+    int16_t elsewhere = -1;
+    for (int16_t s = 0; s < sectortotal && elsewhere < 0; s++) {
+        if (s != walked) elsewhere = s;
+    }
+    ASSERT_GE(elsewhere, 0);
+    auto seen = [](int16_t s, bool on) {
+        if (on) {
+            mapsectorseen[s >> 3] |= static_cast<uint8_t>(1 << (s & 7));
+        } else {
+            mapsectorseen[s >> 3] &= static_cast<uint8_t>(~(1 << (s & 7)));
+        }
+    };
+    for (int32_t i = 0; i < SPRITELIMIT; i++) mapspriteseen[i >> 3] |= static_cast<uint8_t>(1 << (i & 7));
+    auto mapframe = [&](int16_t camerasector) {
+        std::fill(frame.begin(), frame.end(), 0);
+        camera.sector = camerasector;
+        drawlinemap(0, camera, 65536);
+        return region(viewleft, viewtop, viewright, viewbottom);
+    };
+    seen(walked, true);
+    seen(elsewhere, false);
+    const std::vector<uint8_t> withsprites = mapframe(walked);
+    EXPECT_EQ(mapframe(elsewhere), withsprites);  // a chase camera in a sector not seen
+    seen(walked, false);
+    seen(elsewhere, true);
+    EXPECT_NE(mapframe(elsewhere), withsprites);
+    players[0].viewmode = 3;
 }
 
 // A failed sync check shows its warning at (68, 84) in colour 31, and nothing else changes.
@@ -460,6 +626,64 @@ TEST_F(DemoScreen, MirrorsPoolAndRolledViews) {
     }
     halfresolution = false;
     localroll = previouslocalroll = 0;
+}
+
+// Seen from many places and angles, the start hall's wall mirror is drawn whole: every pixel
+// of the view is written each frame, so a frame drawn over two different fills comes out the
+// same. Undrawn pixels along the mirror's edges would keep the fill (in the game, the last
+// frame's pixels).
+TEST_F(DemoScreen, WallMirrorIsDrawnWholeFromObliqueViews) {
+    ASSERT_GT(mirrorcount, 0);
+    gameclock = 1000;
+    const WallRec& wall = walls[mirrors[0].wall];
+    const WallRec& next = walls[wall.nextpoint];
+    const int32_t mx = (wall.x + next.x) / 2, my = (wall.y + next.y) / 2;
+    const int32_t inward = (vectorangle(next.x - wall.x, next.y - wall.y) + 512) & 2047;
+    int16_t room = -1;
+    for (int32_t s = 0; s < sectortotal; s++) {
+        if (mirrors[0].wall >= sectors[s].firstwall && mirrors[0].wall < sectors[s].firstwall + sectors[s].wallcount) {
+            room = static_cast<int16_t>(s);
+        }
+    }
+    ASSERT_GE(room, 0);
+    int views = 0, faultyviews = 0, undrawn = 0;
+    for (int i = 0; i < 300; i++) {
+        const int32_t distance = 250 + (i % 10) * 110;
+        const int32_t side = ((i / 10) % 15 - 7) * 50;  // -350 .. 350 around the normal
+        const int32_t direction = (inward + side) & 2047;
+        PlayerRec& me = players[0];
+        const int32_t x = mx + (sinetable[(direction + 512) & 2047] * distance >> 14);
+        const int32_t y = my + (sinetable[direction] * distance >> 14);
+        if (pointinsector(x, y, room) <= 0) continue;
+        int32_t ceiling = 0, floor = 0;
+        sectorheightsat(room, x, y, ceiling, floor);
+        // Looking at a point along the mirror, not always its middle.
+        const int32_t tx = mx + (next.x - wall.x) * ((i / 150) * 2 - 1) / 4;
+        const int32_t ty = my + (next.y - wall.y) * ((i / 150) * 2 - 1) / 4;
+        me.x = me.previousx = x;
+        me.y = me.previousy = y;
+        me.z = me.previousz = floor - PLAYEREYEHEIGHT - (i % 3) * 1024;
+        me.angle = me.previousangle = static_cast<int16_t>(vectorangle(tx - x, ty - y));
+        me.horizon = me.previoushorizon = 90 + (i % 5) * 5;
+        me.sector = room;
+        drawgamescreen(0, 65536);  // marks the mirror drawn
+        std::fill(frame.begin(), frame.end(), 0);
+        cacheallocationsseen = cacheallocations;  // no cache activity mark in either frame
+        drawgamescreen(0, 65536);
+        const std::vector<uint8_t> first = region(viewleft, viewtop, viewright, viewbottom);
+        std::fill(frame.begin(), frame.end(), 255);
+        cacheallocationsseen = cacheallocations;
+        drawgamescreen(0, 65536);
+        const std::vector<uint8_t> second = region(viewleft, viewtop, viewright, viewbottom);
+        if (i == 3 || i == 291) save("mirror-oblique-" + std::to_string(i));
+        int differing = 0;
+        for (size_t k = 0; k < first.size(); k++) differing += first[k] != second[k];
+        views++;
+        faultyviews += differing > 0;
+        undrawn += differing;
+    }
+    EXPECT_GT(views, 100);
+    EXPECT_EQ(faultyviews, 0) << undrawn << " undrawn pixels in " << faultyviews << " of " << views << " views";
 }
 
 // The console, when open, is drawn over the composed frame through its default hooks.

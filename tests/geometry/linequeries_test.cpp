@@ -223,6 +223,10 @@ TEST_F(LineQueries, FloorAndWallSpritesAreMetOnTheirOwnShapes) {
     EXPECT_EQ(hit.hitx, 1024 + 512);
     EXPECT_EQ(hit.hitz, -2048);
     EXPECT_EQ(shoot(1024, 1024, -4096, 0, 4096, 0, -16384).hitsprite, -1);  // away from it
+    // From the sprite's own height: leaving it upward it is not met at the start; going down
+    // through it, it is.
+    EXPECT_EQ(shoot(1536, 1024, -2048, 0, 16, 0, -16384).hitsprite, -1);
+    EXPECT_EQ(shoot(1536, 1024, -2048, 0, 16, 0, 16384).hitsprite, flat);
     // One-sided and seen from below without the flip: skipped.
     sprites[flat].flags |= SPRITE_ONESIDED;
     EXPECT_EQ(shoot(1024, 1024, -1024, 0, 4096, 0, -16384).hitsprite, -1);
@@ -246,6 +250,21 @@ TEST_F(LineQueries, SlopedPlanesAreMetAndADegenerateFirstWallIsSkipped) {
     EXPECT_EQ(hit.hitsector, 0);
     EXPECT_NEAR(hit.hitz, floorheightat(0, hit.hitx, hit.hity), 16);
     EXPECT_GT(hit.hity, 256);
+    // A shot starting exactly on the sloped floor and leaving it upward does not meet it at
+    // its start, whichever way it leaves.
+    // The height is the one at which the trace's plane distance is exactly 0.
+    const WallRec &w = walls[sectors[0].firstwall];
+    const WallRec &w2 = walls[w.nextpoint];
+    const int32_t length = intsqrt(static_cast<uint32_t>((w2.x - w.x) * (w2.x - w.x) + (w2.y - w.y) * (w2.y - w.y)));
+    const int32_t k = sectors[0].floorslope * 32768 / length;
+    const int64_t along = ((int64_t{1024} - w.y) * ((w2.x - w.x) * k) + (int64_t{2048} - w.x) * (-(w2.y - w.y) * k)) >> 15;
+    ASSERT_EQ(along % 256, 0);
+    const auto onfloor = static_cast<int32_t>(sectors[0].floorheight + along / 256);
+    for (const int32_t vy : {64, -64, 0}) {
+        const ShotHitRec up = shoot(2048, 1024, onfloor, 0, 0, vy, -4096);
+        EXPECT_FALSE(up.hitsector == 0 && up.hitwall < 0 && up.hitsprite < 0 && up.hitx == 2048 && up.hity == 1024)
+            << vy << ": " << up.hitx << "," << up.hity << "," << up.hitz;
+    }
     // The first wall's point moved onto the next one: the plane has no direction.
     const int first = sectors[0].firstwall;
     walls[first].x = walls[walls[first].nextpoint].x;
@@ -282,6 +301,9 @@ TEST_F(LineQueries, NearbyTagsFindSectorsWallsAndSpritesAlongTheShrinkingRay) {
     }
     findnearbytags(1536, 1024, FIXTUREEYE, -1, 0, near, USERANGE, 3);
     EXPECT_EQ(near.nearsector, -1);
+    // A negative mode searches by its bits: -1 has both tag bits.
+    findnearbytags(1536, 1024, FIXTUREEYE, 0, 0, near, USERANGE, -1);
+    EXPECT_EQ(near.nearsector, 1);
     findnearbytags(1536, 1024, FIXTUREEYE, 0, 0, near, USERANGE, 2);
     EXPECT_EQ(near.nearsector, -1);
     sectors[1].secondarytag = 9;

@@ -12,6 +12,7 @@
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
 #include "render/classic/scene.h"
+#include "render/classic/tiletarget.h"
 #include "render/classic/view.h"
 #include "render/classic/voxels.h"
 #include "pictures/crc32.h"
@@ -22,6 +23,7 @@
 #include "tests/support/renderharness.h"
 #include "world/records.h"
 #include "world/spritelists.h"
+#include "world/tiles.h"
 
 namespace {
 
@@ -349,6 +351,87 @@ TEST_F(MaskedFixture, ConsoleVariableTurnsVoxelModelsOff) {
     EXPECT_GT(hue(6), 0);
     EXPECT_LT(hue(4), flatpixels);
     OSD_Shutdown();
+    modedepth = 0;
+    resetvoxels();
+}
+
+// A model whose inner columns keep only their top voxel (in `outer`) and, hidden under it,
+// a bottom voxel in `inner` whose top face is covered: the cube looks solid from outside.
+std::vector<uint8_t> hollowcubelevel(uint8_t outer, uint8_t inner) {
+    VoxelModelLevel level;
+    level.header = {4, 4, 4, 512, 512, 512};
+    level.columns.resize(16);
+    for (int x = 0; x < 4; x++) {
+        for (int y = 0; y < 4; y++) {
+            auto& column = level.columns[x * 4 + y];
+            if (x == 0 || x == 3 || y == 0 || y == 3) {
+                column.push_back(VoxelSlab{0, 63, std::vector<uint8_t>(4, outer)});
+            } else {
+                column.push_back(VoxelSlab{0, 16, {outer}});
+                column.push_back(VoxelSlab{3, 32, {inner}});
+            }
+        }
+    }
+    return encodevoxellevel(level);
+}
+
+// Seen from high above, the hollow cube shows its top, never the hidden voxels inside.
+TEST_F(MaskedFixture, VoxelFacesHiddenByTheModelAddNothing) {
+    std::vector<uint8_t> model = hollowcubelevel(6 * 8 + 7, 9 * 8 + 7);
+    resetvoxels();
+    voxellevels[0][0] = model.data();
+    tilevoxel[FACETILE] = 0;
+    modedepth = 8;
+    novoxmips = 1;
+    for (const int32_t distance : {200, 400, 600}) {
+        SpriteRec sprite = spriteat(1000 + distance, 1024, FACETILE);
+        sprite.scalex = sprite.scaley = 64;
+        load(false, {sprite});
+        std::fill(harness.frame.begin(), harness.frame.end(), UNDRAWN);
+        // 768 units above the floor, looking down so that the model is mid-screen.
+        drawscene(1000, 1024, FIXTUREFLOOR - 12288, 0, 100 - 98304 / distance, 0);
+        drawmasked();
+        if (distance == 200) harness.save("masked-voxel-above", 3);
+        EXPECT_GT(hue(6), 0) << distance;
+        EXPECT_EQ(hue(9), 0) << distance;
+    }
+    novoxmips = 0;
+    modedepth = 0;
+    resetvoxels();
+}
+
+// The masked pass drawn into a tile steps by the tile's own rows: the same scene with sprites
+// of every kind, a voxel model and a masked wall comes out the same on a screen whose rows are
+// wider than the view and in a tile.
+TEST_F(MaskedFixture, IntoATileTheMaskedPassUsesTheTilesRows) {
+    constexpr int16_t TARGET = 200;
+    std::vector<uint8_t> model = cubelevel(6 * 8 + 7);
+    resetvoxels();
+    voxellevels[0][0] = model.data();
+    tilevoxel[OTHERFACETILE] = 0;
+    modedepth = 8;
+    std::vector<SpriteRec> sprites = {
+        spriteat(1200, 800, FACETILE), spriteat(1500, 1300, OTHERFACETILE),
+        [] { SpriteRec s = spriteat(1000, 1500, PANELTILE, SPRITE_KIND_WALL); s.angle = 512; return s; }(),
+        [] { SpriteRec s = spriteat(1000, 700, FLOORTILE, SPRITE_KIND_FLOOR); s.z = FIXTUREFLOOR - 16; return s; }(),
+        spriteat(1300, 1100, FACETILE, SPRITE_TRANSLUCENT),
+    };
+    load(false, sprites);
+    draw(200, 1024, 0);
+    harness.settile(TARGET, HEIGHT, WIDTH, [](int, int) -> uint8_t { return UNDRAWN; });
+    beginrendertotile(TARGET, HEIGHT, WIDTH);
+    ASSERT_EQ(tiletargetdepth, 1);
+    drawscene(200, 1024, FIXTUREEYE, 0, 100, 0);
+    drawmasked();
+    endrendertotile();
+    harness.save("masked-screen", 2);
+    int differing = 0;
+    for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) differing += tilepixels[TARGET][y * WIDTH + x] != harness.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(changed(), 0);
+    EXPECT_GT(hue(6), 0);  // the model was drawn
     modedepth = 0;
     resetvoxels();
 }
