@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int MAXPLAYERS = 16;  // player slots; player numbers are 0 .. MAXPLAYERS - 1
+#include "net/playerlist.h"
 
 // Everything the game keeps about one player slot.
 struct PlayerRec {
@@ -44,16 +44,7 @@ constexpr int32_t PLAYERSTARTMAPZOOM = 768;
 constexpr int32_t LEVELHORIZON = 100;      // the horizon of a level look
 
 extern PlayerRec players[MAXPLAYERS];  // indexed by player number
-extern int16_t firstplayer;            // head of the list; -1 while joining; the master in a net game
-extern int16_t nextplayer[MAXPLAYERS];  // next player in the list, -1 after the last
-extern int16_t playercount;            // players in the list
-extern int16_t localplayer;            // driven by this machine's controls
 extern int16_t viewedplayer;           // whose view and status bar are drawn
-
-// Fills `order` with the listed players from firstplayer on and returns how many there are.
-// The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
-// (from a saved game, say) cannot make a loop over the players run forever.
-int playerorder(int16_t order[MAXPLAYERS]);
 
 // The player part of starting a level: every slot gets player 0's start position, angle and
 // sector, full health, no sprite and no ammunition; every previous value equals the current one;

@@ -1,0 +1,27 @@
+// Network addresses: the record the transport keeps per player, name lookup, comparison and text.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+
+constexpr int16_t ADDRESS_NONE = 0;  // a player whose address this machine does not know
+constexpr int16_t ADDRESS_IPV4 = 1;
+
+// A kind, then an IPv4 socket address as the socket calls take it (port and address in network
+// order, the rest zero).
+struct NetAddress {
+    int16_t kind;
+    sockaddr_in ipv4;
+};
+
+// True when both have the same nonzero kind and, for IPv4, the same address and port.
+bool sameaddress(const NetAddress& a, const NetAddress& b);
+// "%s:%d" with the dotted address and the port, or "Invalid" for an address of no known kind.
+void formataddress(const NetAddress& address, char* text, int32_t size);
+// Looks up "name" or "name:port" (the port is used only when everything after the last colon
+// is a number from 1 to 65535; otherwise the transport's current port is). A failed lookup
+// prints the name service's reason and returns -1; 0 with the address filled.
+int resolvehost(const char* text, NetAddress* address);
+// The address of an IPv4 socket address as the socket calls return it.
+NetAddress addressfromsocket(const sockaddr_in& socketaddress);

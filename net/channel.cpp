@@ -1,0 +1,122 @@
+// The reliable ordered channel to one player.
+#include "net/channel.h"
+
+#include <cstring>
+
+static int32_t slot(uint16_t sequence) { return sequence & (SENDWINDOW - 1); }
+static uint16_t distance(uint16_t from, uint16_t to) { return static_cast<uint16_t>(to - from); }
+
+void resetpeer(PeerRec& peer) {
+    std::memset(&peer, 0, sizeof peer);
+    peer.identifier = -1;
+    peer.resendtimeout = RESENDTIMEOUTRESET;
+    peer.resendwindow = RESENDWINDOW;
+    for (PingSlotRec& ping : peer.pings) ping = {0, -1};
+}
+
+int32_t outstanding(const PeerRec& peer) { return distance(peer.oldestunacknowledged, peer.nextsend); }
+
+ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
+    if (length < 1 || length > PACKETLIMIT) return CHANNEL_IGNORED;
+    if (outstanding(peer) >= SENDWINDOW - 1) return CHANNEL_FULL;
+    uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
+    const int32_t size = encodereliable(flags, peer.nextsend, data, length, encoded);
+    const int32_t offset = ringstore(ring, encoded, size);
+    if (offset < 0) return CHANNEL_FULL;
+    peer.sent[slot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
+    peer.nextsend++;
+    return CHANNEL_STORED;
+}
+
+ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
+    peer.needsacknowledgement = true;
+    if (distance(peer.nextexpected, sub.sequence) >= SENDWINDOW) return CHANNEL_IGNORED;
+    ReceivedSlotRec& held = peer.received[slot(sub.sequence)];
+    if (held.length != 0) return CHANNEL_IGNORED;
+    const int32_t offset = ringstore(ring, sub.data, sub.length);
+    if (offset < 0) return CHANNEL_FULL;
+    held = {static_cast<int16_t>(offset), static_cast<int16_t>(sub.length), sub.flags};
+    return CHANNEL_STORED;
+}
+
+void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence) {
+    // An acknowledgement outside what was sent is stale (it arrived late) or false.
+    if (distance(peer.oldestunacknowledged, sequence) > outstanding(peer)) return;
+    for (; peer.oldestunacknowledged != sequence; peer.oldestunacknowledged++) {
+        SentSlotRec& sent = peer.sent[slot(peer.oldestunacknowledged)];
+        ringrelease(ring, sent.offset, sent.length);
+        sent = {};
+    }
+    SentSlotRec& oldest = peer.sent[slot(sequence)];
+    if (sequence != peer.nextsend && oldest.length != 0) oldest.timer = RESENDNOW;
+}
+
+int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags) {
+    ReceivedSlotRec& held = peer.received[slot(peer.nextexpected)];
+    if (held.length == 0) return 0;
+    const int32_t length = held.length;
+    *flags = held.flags;
+    if ((held.flags & SUBPACKET_CONTROL) == 0) std::memcpy(buffer, ring.bytes + held.offset, static_cast<size_t>(length));
+    ringrelease(ring, held.offset, held.length);
+    held = {};
+    peer.nextexpected++;
+    return length;
+}
+
+void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring) {
+    uint16_t sequence = peer.nextexpected;
+    int32_t step = 0;
+    while (step < SENDWINDOW && peer.received[slot(sequence)].length != 0) {
+        sequence++;
+        step++;
+    }
+    for (; step < SENDWINDOW; step++, sequence++) {
+        ReceivedSlotRec& held = peer.received[slot(sequence)];
+        if (held.length == 0) continue;
+        ringrelease(ring, held.offset, held.length);
+        held = {};
+    }
+}
+
+void channelage(PeerRec& peer, int32_t elapsed) {
+    if (elapsed <= 0) return;
+    for (uint16_t s = peer.oldestunacknowledged; s != peer.nextsend; s++) {
+        SentSlotRec& sent = peer.sent[slot(s)];
+        if (sent.length == 0) continue;
+        sent.timer = static_cast<int16_t>(elapsed >= RESENDNOW - sent.timer ? RESENDNOW : sent.timer + elapsed);
+    }
+}
+
+// One datagram of the due packets from `next` on; `next` stops at the first due packet that did
+// not fit, or at the next sequence to send. The sealed length, or 0 when there is nothing to send.
+static int32_t builddatagram(PeerRec& peer, const PacketRingRec& ring, DatagramWriterRec& writer, uint16_t& next,
+                             bool acknowledgementalone) {
+    begindatagram(writer);
+    for (; next != peer.nextsend; next++) {
+        SentSlotRec& sent = peer.sent[slot(next)];
+        if (sent.length == 0 || sent.timer < peer.resendtimeout) continue;
+        if (!appendencoded(writer, ring.bytes + sent.offset, sent.length)) break;
+        sent.timer = 0;
+    }
+    const bool acknowledged = appendacknowledgement(writer, peer.nextexpected);
+    if (writer.count == 0 && !(acknowledged && acknowledgementalone)) return 0;
+    return sealdatagram(writer);
+}
+
+void channelflush(PeerRec& peer, const PacketRingRec& ring, DatagramSend send, void* context) {
+    uint16_t newest = peer.nextsend;
+    for (int k = 0; k < peer.resendwindow && newest != peer.oldestunacknowledged; k++) {
+        newest--;
+        SentSlotRec& sent = peer.sent[slot(newest)];
+        if (sent.length != 0) sent.timer = RESENDNOW;
+    }
+    uint16_t next = peer.oldestunacknowledged;
+    DatagramWriterRec writer;
+    bool first = true;
+    do {
+        const int32_t length = builddatagram(peer, ring, writer, next, first && peer.needsacknowledgement);
+        if (length > 0) send(context, writer.bytes, length);
+        first = false;
+    } while (next != peer.nextsend);
+    peer.needsacknowledgement = false;
+}

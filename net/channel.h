@@ -1,0 +1,82 @@
+// The reliable ordered channel to one player: sequence numbers, the send window,
+// acknowledgements, resend timers and in-order delivery.
+#pragma once
+
+#include <cstdint>
+
+#include "net/address.h"
+#include "net/datagram.h"
+#include "net/ring.h"
+
+// Packets a player may have outstanding; a sequence more than this ahead of the next one
+// expected is refused. Slots are indexed by the sequence's low bits.
+constexpr int32_t SENDWINDOW = 4096;
+static_assert((SENDWINDOW & (SENDWINDOW - 1)) == 0 && SENDWINDOW < 32768);
+constexpr int16_t RESENDNOW = 600;           // a timer at this value is due at once; timers stop here
+constexpr int16_t RESENDTIMEOUTRESET = 301;  // timer ticks before an unacknowledged packet is repeated
+constexpr int16_t RESENDTIMEOUTMIN = 3;
+constexpr uint8_t RESENDWINDOW = 3;          // the newest unacknowledged packets repeated at every flush
+constexpr int PINGSLOTS = 10;
+
+struct SentSlotRec {
+    int16_t offset;    // of the encoded sub-packet in the send ring
+    int16_t length;    // encoded bytes; 0 = free
+    int16_t timer;     // 0 .. RESENDNOW
+};
+
+struct ReceivedSlotRec {
+    int16_t offset;  // of the data in the receive ring
+    int16_t length;  // 0 = empty
+    uint8_t flags;
+};
+
+struct PingSlotRec {
+    int32_t sendtime;
+    int32_t replytime;  // -1 while unanswered
+};
+
+struct PeerRec {
+    NetAddress address;
+    int32_t identifier;           // given by the host; orders the player list
+    uint16_t nextsend;            // sequence of the next reliable packet to this player
+    uint16_t oldestunacknowledged;
+    SentSlotRec sent[SENDWINDOW];
+    uint16_t nextexpected;        // next sequence to deliver from this player
+    ReceivedSlotRec received[SENDWINDOW];
+    bool needsacknowledgement;    // a reliable packet arrived since the last flush
+    uint16_t roundtrip;           // average, in timer ticks
+    uint8_t losspercent;
+    uint16_t resendtimeout;       // RESENDTIMEOUTMIN .. RESENDNOW
+    uint8_t resendwindow;
+    PingSlotRec pings[PINGSLOTS];
+};
+
+// Why a packet was not stored.
+enum ChannelResult { CHANNEL_STORED, CHANNEL_FULL, CHANNEL_IGNORED };
+
+void resetpeer(PeerRec& peer);
+// Packets sent and not yet acknowledged.
+int32_t outstanding(const PeerRec& peer);
+// Stores a reliable packet of 1 .. PACKETLIMIT bytes for sending under the next sequence, due at
+// once. CHANNEL_FULL when the window or the ring has no room (nothing is stored).
+ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);
+// Stores an arriving reliable sub-packet when its sequence is inside the window and not yet
+// held. CHANNEL_FULL when the ring has no room for it.
+ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub);
+// Frees what the player acknowledged (everything before `sequence`, when `sequence` lies between
+// the oldest unacknowledged and the next to send) and makes the oldest still outstanding due.
+void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence);
+// Delivers the next expected packet when it has arrived: its length (0 when it has not), its
+// flags, and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
+int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags);
+// Frees the packets held beyond the first gap in the sequence; they come again.
+void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring);
+// Ages every outstanding packet's timer by `elapsed` ticks.
+void channelage(PeerRec& peer, int32_t elapsed);
+// Sends one datagram; the context is the caller's.
+using DatagramSend = void (*)(void* context, const uint8_t* bytes, int32_t length);
+// Builds the datagrams due to the player: the newest RESENDWINDOW outstanding packets and every
+// other one whose timer reached the resend timeout, as many datagrams as they need, each with
+// the acknowledgement when it fits. With nothing due, an acknowledgement alone goes out when a
+// reliable packet arrived since the last flush.
+void channelflush(PeerRec& peer, const PacketRingRec& ring, DatagramSend send, void* context);

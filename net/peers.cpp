@@ -1,0 +1,61 @@
+// The players of a network game as the transport knows them.
+#include "net/peers.h"
+
+PeerRec netpeers[MAXPLAYERS];
+int32_t netidentifier = -1;
+
+// Stable bubble sort of the list by identifier.
+static void sortplayers() {
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    for (int pass = 0; pass < count; pass++)
+        for (int k = 0; k + 1 < count - pass; k++)
+            if (netpeers[order[k]].identifier > netpeers[order[k + 1]].identifier) {
+                const int16_t swap = order[k];
+                order[k] = order[k + 1];
+                order[k + 1] = swap;
+            }
+    firstplayer = count > 0 ? order[0] : -1;
+    for (int k = 0; k < count; k++) nextplayer[order[k]] = k + 1 < count ? order[k + 1] : -1;
+}
+
+int addpeer(const char* name, int32_t identifier) {
+    NetAddress address{};
+    if (name && resolvehost(name, &address) != 0) return -1;
+    return addpeeraddress(&address, identifier);
+}
+
+int addpeeraddress(const NetAddress* address, int32_t identifier) {
+    if (identifier < 0 || identifier >= MAXPLAYERS || listedplayer(identifier)) return -1;
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    const int p = identifier;
+    resetpeer(netpeers[p]);
+    netpeers[p].address = address ? *address : NetAddress{};
+    netpeers[p].identifier = identifier;
+    nextplayer[p] = -1;
+    if (count == 0)
+        firstplayer = static_cast<int16_t>(p);
+    else
+        nextplayer[order[count - 1]] = static_cast<int16_t>(p);
+    playercount = static_cast<int16_t>(count + 1);
+    sortplayers();
+    if (netidentifier >= 0 && listedplayer(netidentifier)) localplayer = static_cast<int16_t>(netidentifier);
+    return 0;
+}
+
+int peeraddress(int p, NetAddress* address, int32_t* identifier) {
+    if (!address && !identifier) return -1;
+    if (p < 0 || p >= MAXPLAYERS || !listedplayer(p)) return -1;
+    if (address) *address = netpeers[p].address;
+    if (identifier) *identifier = netpeers[p].identifier;
+    return 0;
+}
+
+int findpeer(const NetAddress& address) {
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    for (int k = 0; k < count; k++)
+        if (sameaddress(netpeers[order[k]].address, address)) return order[k];
+    return -1;
+}

@@ -1,0 +1,25 @@
+// The players of a network game as the transport knows them: address, identifier and channel.
+#pragma once
+
+#include <cstdint>
+
+#include "net/address.h"
+#include "net/channel.h"
+#include "net/playerlist.h"
+
+extern PeerRec netpeers[MAXPLAYERS];  // indexed by player number
+extern int32_t netidentifier;         // this machine's identifier; -1 until the host gave one
+
+// Adds a player with the address `name` resolves to (nullptr: no address known), then sorts
+// the list by identifier and makes the player with this machine's identifier the local one.
+// -1 when the name does not resolve; see addpeeraddress for the other refusals.
+int addpeer(const char* name, int32_t identifier);
+// The same with an address (nullptr or kind ADDRESS_NONE: none). A player's number is his
+// identifier, so that every machine numbers the players alike: -1 for an identifier outside
+// 0 .. MAXPLAYERS - 1 or one already listed.
+int addpeeraddress(const NetAddress* address, int32_t identifier);
+// Copies out the player's address and identifier, each when asked; -1 when nothing was asked
+// or p is not a player.
+int peeraddress(int p, NetAddress* address, int32_t* identifier);
+// The listed player with this address, or -1.
+int findpeer(const NetAddress& address);

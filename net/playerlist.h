@@ -1,0 +1,19 @@
+// The list of players, ordered by the identifiers the host gave them; the transport builds it
+// while players join and the game walks it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAXPLAYERS = 16;  // player slots; player numbers are 0 .. MAXPLAYERS - 1
+
+extern int16_t firstplayer;             // head of the list; -1 while empty; the master in a net game
+extern int16_t nextplayer[MAXPLAYERS];  // next player in the list, -1 after the last
+extern int16_t playercount;             // players in the list
+extern int16_t localplayer;             // driven by this machine's controls
+
+// Fills `order` with the listed players from firstplayer on and returns how many there are.
+// The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
+// (from a saved game, say) cannot make a loop over the players run forever.
+int playerorder(int16_t order[MAXPLAYERS]);
+// Whether p is a player of the list.
+bool listedplayer(int p);

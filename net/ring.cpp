@@ -1,0 +1,44 @@
+// The byte rings of the transport.
+#include "net/ring.h"
+
+#include <cstring>
+
+void clearring(PacketRingRec& ring) {
+    std::memset(ring.inuse, 0, sizeof ring.inuse);
+    ring.position = 0;
+}
+
+// The first offset from `start` on (wrapping to 0 at the end) with `length` free bytes, or -1.
+static int32_t findfree(const PacketRingRec& ring, int32_t start, int32_t length) {
+    int32_t at = start + length > RINGBYTES ? 0 : start;
+    int32_t tried = 0;
+    while (tried <= RINGBYTES) {
+        int32_t run = 0;
+        while (run < length && ring.inuse[at + run] == 0) run++;
+        if (run == length) return at;
+        const int32_t skip = run + 1;
+        at += skip;
+        tried += skip;
+        if (at + length > RINGBYTES) {
+            tried += RINGBYTES - at;
+            at = 0;
+        }
+    }
+    return -1;
+}
+
+int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length) {
+    if (length <= 0 || length > RINGBYTES) return -1;
+    const int32_t offset = findfree(ring, ring.position, length);
+    if (offset < 0) return -1;
+    std::memcpy(ring.bytes + offset, data, static_cast<size_t>(length));
+    std::memset(ring.inuse + offset, 1, static_cast<size_t>(length));
+    ring.position = offset + length;
+    if (ring.position >= RINGBYTES) ring.position = 0;
+    return offset;
+}
+
+void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length) {
+    if (offset < 0 || length <= 0 || offset + length > RINGBYTES) return;
+    std::memset(ring.inuse + offset, 0, static_cast<size_t>(length));
+}

@@ -1,0 +1,205 @@
+// The transport over the one UDP socket.
+#include "net/transport.h"
+
+#include <cstring>
+
+#include "net/lossylink.h"
+#include "net/peers.h"
+#include "net/socket.h"
+#include "net/stats.h"
+#include "net/timing.h"
+#include "system/startup.h"
+#include "system/timer.h"
+
+bool networkon = false;
+PacketRingRec sendring;
+PacketRingRec receivering;
+InboxRec netinbox;
+int32_t deliveryposition = 0;
+int32_t lasttimerupdate = 0;
+
+static void senddatagram(const NetAddress& to, const uint8_t* bytes, int32_t length) {
+    netstats.sentbytes += length;
+    netstats.sentpackets++;
+    if (losenextdatagram()) return;
+    if (!socketsend(to, bytes, length)) netstats.senderrors++;
+}
+
+static void sendtopeer(void* context, const uint8_t* bytes, int32_t length) {
+    senddatagram(static_cast<const PeerRec*>(context)->address, bytes, length);
+}
+
+void startmultiplayer(bool on) {
+    if (!on && networkon) stopmultiplayer();
+    localplayer = 0;
+    for (int16_t& next : nextplayer) next = -1;
+    if (on) {
+        firstplayer = -1;
+        playercount = 0;
+    } else {
+        firstplayer = 0;
+        playercount = 1;
+    }
+    netidentifier = -1;
+    clearring(sendring);
+    clearring(receivering);
+    clearinbox(netinbox);
+    deliveryposition = 0;
+    for (PeerRec& peer : netpeers) resetpeer(peer);
+    networkon = on;
+    if (on && opennetsocket() != 0) {
+        reportmessage("Network system initialization failed!\n");
+        networkon = false;
+    }
+    readnetloss(static_cast<uint32_t>(netport));
+    lasttimerupdate = tickcount;
+}
+
+void stopmultiplayer() {
+    closenetsocket();
+    printnetstats();
+    localplayer = 0;
+    firstplayer = 0;
+    networkon = false;
+    playercount = 1;
+    for (int16_t& next : nextplayer) next = -1;
+}
+
+void transmitpacket(int p, const uint8_t* data, int32_t length) {
+    if (!networkon || !data || length < 1 || length > PACKETLIMIT) return;
+    if (p != -1 && !listedplayer(p)) return;
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    for (int k = 0; k < count; k++) {
+        const int target = order[k];
+        if (p == -1 ? target == localplayer : target != p) continue;
+        if (netpeers[target].address.kind == ADDRESS_NONE) continue;
+        if (channelsend(netpeers[target], sendring, data, length, 0) == CHANNEL_FULL) netstats.refusedpackets++;
+    }
+}
+
+// Stores a reliable sub-packet of player p; when the ring is full and this is the packet the
+// player's delivery waits for, the packets held beyond every player's first gap make room.
+static void receivereliable(int p, const SubPacketRec& sub) {
+    PeerRec& peer = netpeers[p];
+    ChannelResult result = channelreceive(peer, receivering, sub);
+    if (result == CHANNEL_FULL && sub.sequence == peer.nextexpected) {
+        int16_t order[MAXPLAYERS];
+        const int count = playerorder(order);
+        for (int k = 0; k < count; k++) channeldropbeyondgap(netpeers[order[k]], receivering);
+        result = channelreceive(peer, receivering, sub);
+    }
+    if (result == CHANNEL_FULL) netstats.refusedpackets++;
+}
+
+DatagramCheck acceptdatagram(const uint8_t* bytes, int32_t length, const NetAddress& sender) {
+    netstats.receivedbytes += length;
+    netstats.receivedpackets++;
+    static DatagramRec datagram;
+    const DatagramCheck check = readdatagram(bytes, length, &datagram);
+    if (check != DATAGRAM_VALID) {
+        netstats.receiveerrors++;
+        return check;
+    }
+    const int p = findpeer(sender);
+    const bool knownplayer = p >= 0 && p != localplayer;
+    for (int32_t k = 0; k < datagram.count; k++) {
+        const SubPacketRec& sub = datagram.subpackets[k];
+        if ((sub.flags & SUBPACKET_OUTOFBAND) == 0) {
+            if (knownplayer) receivereliable(p, sub);
+        } else if ((sub.flags & SUBPACKET_CONTROL) == 0) {
+            inboxput(netinbox, sender, sub.data, sub.length);
+        } else {
+            handletiming(knownplayer ? p : -1, sender, sub);
+        }
+    }
+    if (datagram.acknowledged && knownplayer) channelacknowledge(netpeers[p], sendring, datagram.acknowledgement);
+    return DATAGRAM_VALID;
+}
+
+void readdatagrams() {
+    if (!networkon) return;
+    uint8_t bytes[DATAGRAMLIMIT + 1];
+    NetAddress sender;
+    for (;;) {
+        const int32_t length = socketreceive(bytes, DATAGRAMLIMIT, &sender);
+        if (length < 0) return;
+        if (acceptdatagram(bytes, length, sender) == DATAGRAM_SHORT && length < DATAGRAMMINIMUM) return;
+    }
+}
+
+void flushtransport() {
+    if (!networkon) return;
+    const int32_t elapsed = tickcount - lasttimerupdate;
+    lasttimerupdate = tickcount;
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    for (int k = 0; k < count; k++) {
+        PeerRec& peer = netpeers[order[k]];
+        if (order[k] == localplayer || peer.address.kind == ADDRESS_NONE) {
+            peer.needsacknowledgement = false;
+            continue;
+        }
+        channelage(peer, elapsed);
+        channelflush(peer, sendring, sendtopeer, &peer);
+    }
+}
+
+int32_t receivepacket(int* p, uint8_t* buffer) {
+    if (!networkon || !p || !buffer) return 0;
+    readdatagrams();
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    int32_t length = 0;
+    int start = 0;
+    for (int k = 0; k < count; k++)
+        if (order[k] == deliveryposition) start = k + 1;
+    for (int step = 0; step < count && length == 0; step++) {
+        const int player = order[(start + step) % count];
+        if (player == localplayer) continue;
+        uint8_t flags = 0;
+        int32_t taken;
+        while ((taken = channeltake(netpeers[player], receivering, buffer, &flags)) > 0) {
+            if ((flags & SUBPACKET_CONTROL) != 0) continue;
+            length = taken;
+            *p = player;
+            deliveryposition = player;
+            break;
+        }
+    }
+    flushtransport();
+    return length;
+}
+
+void sendoutofband(const NetAddress& address, const uint8_t* data, int32_t length) {
+    if (!networkon || !data) return;
+    uint8_t bytes[DATAGRAMLIMIT];
+    const int32_t size = writeoutofband(0, data, length, bytes);
+    if (size > 0) senddatagram(address, bytes, size);
+}
+
+void sendcontrol(const NetAddress& address, const uint8_t* data, int32_t length) {
+    if (!networkon || !data) return;
+    uint8_t bytes[DATAGRAMLIMIT];
+    const int32_t size = writeoutofband(SUBPACKET_CONTROL, data, length, bytes);
+    if (size > 0) senddatagram(address, bytes, size);
+}
+
+int receiveoutofband(NetAddress* address, uint8_t* buffer, int32_t* size) {
+    if (!networkon || !address || !buffer || !size) return 0;
+    readdatagrams();
+    int result = 0;
+    if (const InboxEntryRec* entry = inboxpeek(netinbox)) {
+        if (entry->length > *size) {
+            result = -1;
+        } else {
+            *address = entry->sender;
+            std::memcpy(buffer, entry->data, static_cast<size_t>(entry->length));
+            *size = entry->length;
+            result = 1;
+        }
+        inboxdrop(netinbox);
+    }
+    flushtransport();
+    return result;
+}

@@ -1,0 +1,241 @@
+// The transport over a real socket on loopback, with a bare socket as the other machine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "net/peers.h"
+#include "net/socket.h"
+#include "net/stats.h"
+#include "net/transport.h"
+#include "pictures/crc32.h"
+#include "system/timer.h"
+#include "tests/support/rawpeer.h"
+
+namespace {
+
+// The transport started on a free port with this machine as player 0 and `others` bare
+// sockets as players 1, 2, ...
+class TransportTest : public ::testing::Test {
+protected:
+    RawPeerRec others[3];
+    void SetUp() override {
+        tickcount = 1000;
+        netport = 0;
+        netstats = {};
+        startmultiplayer(true);
+        ASSERT_TRUE(networkon);
+        netidentifier = 0;
+        ASSERT_EQ(addpeer("localhost", 0), 0);
+        for (int k = 0; k < 3; k++) {
+            ASSERT_TRUE(openrawpeer(others[k]));
+            ASSERT_EQ(addpeeraddress(&others[k].address, k + 1), 0);
+        }
+    }
+    void TearDown() override {
+        stopmultiplayer();
+        for (RawPeerRec& other : others) closerawpeer(other);
+    }
+    // Waits for the datagram to arrive, then asks for a packet.
+    int32_t receive(int* p, uint8_t* buffer) {
+        socketwait(200);
+        return receivepacket(p, buffer);
+    }
+};
+
+// The reliable packets of every datagram that arrives at `peer` within the time, in order.
+std::vector<std::vector<uint8_t>> reliablepackets(const RawPeerRec& peer, int32_t milliseconds) {
+    std::vector<std::vector<uint8_t>> packets;
+    for (std::vector<uint8_t> bytes; !(bytes = rawreceive(peer, milliseconds)).empty();) {
+        static DatagramRec datagram;
+        if (readdatagram(bytes.data(), static_cast<int32_t>(bytes.size()), &datagram) != DATAGRAM_VALID) continue;
+        for (int32_t k = 0; k < datagram.count; k++)
+            packets.emplace_back(datagram.subpackets[k].data, datagram.subpackets[k].data + datagram.subpackets[k].length);
+        milliseconds = 20;
+    }
+    return packets;
+}
+
+}  // namespace
+
+TEST_F(TransportTest, PlayerListIsSortedByIdentifierAndCountsItsPlayers) {
+    EXPECT_EQ(playercount, 4);
+    EXPECT_EQ(firstplayer, 0);
+    EXPECT_EQ(localplayer, 0);
+    EXPECT_EQ(nextplayer[0], 1);
+    EXPECT_EQ(nextplayer[3], -1);
+    EXPECT_EQ(findpeer(others[1].address), 2);
+    EXPECT_EQ(addpeeraddress(nullptr, 2), -1);   // already listed
+    EXPECT_EQ(addpeeraddress(nullptr, 16), -1);  // no such slot
+    EXPECT_EQ(addpeeraddress(nullptr, -1), -1);
+    EXPECT_EQ(playercount, 4);
+    char text[32];
+    formataddress(netpeers[0].address, text, sizeof text);
+    EXPECT_EQ(std::string(text), "127.0.0.1:" + std::to_string(netport));
+    formataddress(NetAddress{}, text, sizeof text);
+    EXPECT_STREQ(text, "Invalid");
+}
+
+TEST_F(TransportTest, PacketLengthsOutside1To256AreRefused) {
+    uint8_t data[PACKETLIMIT + 1] = {};
+    transmitpacket(1, data, 0);
+    transmitpacket(1, data, PACKETLIMIT + 1);
+    EXPECT_EQ(netpeers[1].nextsend, 0);
+    data[0] = 42;
+    data[PACKETLIMIT - 1] = 24;
+    transmitpacket(1, data, PACKETLIMIT);
+    EXPECT_EQ(netpeers[1].nextsend, 1);
+    flushtransport();
+    const auto packets = reliablepackets(others[0], 200);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].size(), size_t{PACKETLIMIT});
+    EXPECT_EQ(packets[0][PACKETLIMIT - 1], 24);
+}
+
+TEST_F(TransportTest, BroadcastSkipsTheLocalPlayer) {
+    const uint8_t data[2] = {2, 'x'};
+    transmitpacket(-1, data, 2);
+    EXPECT_EQ(netpeers[0].nextsend, 0);
+    for (int p = 1; p <= 3; p++) EXPECT_EQ(netpeers[p].nextsend, 1);
+    flushtransport();
+    for (const RawPeerRec& other : others) EXPECT_EQ(reliablepackets(other, 200).size(), 1u);
+    transmitpacket(7, data, 2);  // not a player
+    for (int p = 1; p <= 3; p++) EXPECT_EQ(netpeers[p].nextsend, 1);
+}
+
+TEST_F(TransportTest, FlippedBitIsAReceiveErrorAndIgnored) {
+    DatagramWriterRec writer;
+    begindatagram(writer);
+    const uint8_t data[3] = {9, 8, 7};
+    uint8_t encoded[16];
+    appendencoded(writer, encoded, encodereliable(0, 0, data, 3, encoded));
+    const int32_t length = sealdatagram(writer);
+    writer.bytes[9] ^= 0x10;
+    rawsend(others[0], transportaddress(), writer.bytes, length);
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    EXPECT_EQ(receive(&p, buffer), 0);
+    EXPECT_EQ(netstats.receiveerrors, 1);
+    EXPECT_EQ(netpeers[1].nextexpected, 0);
+}
+
+TEST_F(TransportTest, ResentPacketIsDeliveredOnceAndAcknowledgedAlone) {
+    const std::vector<uint8_t> data = {5, 1};
+    rawsendreliable(others[1], transportaddress(), {{0, data}}, -1);
+    rawsendreliable(others[1], transportaddress(), {{0, data}}, -1);
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    EXPECT_EQ(receive(&p, buffer), 2);
+    EXPECT_EQ(p, 2);
+    EXPECT_EQ(receive(&p, buffer), 0);
+    // With nothing to send, the acknowledgement travels alone.
+    bool acknowledged = false;
+    for (std::vector<uint8_t> bytes; !(bytes = rawreceive(others[1], 100)).empty();) {
+        static DatagramRec datagram;
+        ASSERT_EQ(readdatagram(bytes.data(), static_cast<int32_t>(bytes.size()), &datagram), DATAGRAM_VALID);
+        EXPECT_EQ(datagram.count, 0);
+        acknowledged |= datagram.acknowledged && datagram.acknowledgement == 1;
+    }
+    EXPECT_TRUE(acknowledged);
+}
+
+TEST_F(TransportTest, ReliableDataOfUnknownSendersIsIgnored) {
+    RawPeerRec stranger;
+    ASSERT_TRUE(openrawpeer(stranger));
+    rawsendreliable(stranger, transportaddress(), {{0, {1, 2, 3}}}, 0);
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    EXPECT_EQ(receive(&p, buffer), 0);
+    for (int q = 1; q <= 3; q++) EXPECT_EQ(netpeers[q].nextexpected, 0);
+    closerawpeer(stranger);
+}
+
+TEST_F(TransportTest, DeliveryTakesTurnsAndKeepsEachPlayersOrder) {
+    rawsendreliable(others[0], transportaddress(), {{0, {10}}, {1, {11}}}, -1);
+    rawsendreliable(others[2], transportaddress(), {{1, {31}}, {0, {30}}}, -1);
+    socketwait(200);
+    std::vector<std::pair<int, int>> got;
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    for (int k = 0; k < 6; k++) {
+        if (receive(&p, buffer) > 0) got.emplace_back(p, buffer[0]);
+    }
+    const std::vector<std::pair<int, int>> expected = {{1, 10}, {3, 30}, {1, 11}, {3, 31}};
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(TransportTest, OutOfBandMessagesWaitInABoundedInbox) {
+    RawPeerRec stranger;
+    ASSERT_TRUE(openrawpeer(stranger));
+    for (int k = 0; k < 20; k++) rawsendoutofband(stranger, transportaddress(), {static_cast<uint8_t>(k), 1, 2});
+    socketwait(200);
+    NetAddress from;
+    uint8_t buffer[PACKETLIMIT];
+    int32_t size = 2;
+    EXPECT_EQ(receiveoutofband(&from, buffer, &size), -1);  // longer than the buffer: dropped
+    int received = 0;
+    size = PACKETLIMIT;
+    while (receiveoutofband(&from, buffer, &size) == 1) {
+        EXPECT_TRUE(sameaddress(from, stranger.address));
+        EXPECT_EQ(size, 3);
+        EXPECT_EQ(buffer[0], received + 1);
+        received++;
+        size = PACKETLIMIT;
+    }
+    EXPECT_EQ(received, INBOXENTRIES - 2);  // one entry stays free; the first was dropped
+    closerawpeer(stranger);
+}
+
+TEST_F(TransportTest, PingsAreAnsweredAtOnce) {
+    RawPeerRec stranger;
+    ASSERT_TRUE(openrawpeer(stranger));
+    uint8_t bytes[DATAGRAMLIMIT];
+    const uint8_t ping[5] = {1, 0x10, 0x20, 0x30, 0x40};
+    rawsend(stranger, transportaddress(), bytes, writeoutofband(SUBPACKET_CONTROL, ping, 5, bytes));
+    socketwait(200);
+    readdatagrams();
+    const std::vector<uint8_t> reply = rawreceive(stranger, 200);
+    static DatagramRec datagram;
+    ASSERT_EQ(readdatagram(reply.data(), static_cast<int32_t>(reply.size()), &datagram), DATAGRAM_VALID);
+    ASSERT_EQ(datagram.count, 1);
+    EXPECT_EQ(datagram.subpackets[0].flags, SUBPACKET_OUTOFBAND | SUBPACKET_CONTROL);
+    EXPECT_EQ(datagram.subpackets[0].data[0], 2);
+    EXPECT_EQ(datagram.subpackets[0].data[4], 0x40);
+    closerawpeer(stranger);
+}
+
+TEST(DatagramLayout, SubPacketRunningPastTheEndRefusesTheWholeDatagram) {
+    DatagramWriterRec writer;
+    begindatagram(writer);
+    const uint8_t data[4] = {1, 2, 3, 4};
+    uint8_t encoded[16];
+    appendencoded(writer, encoded, encodereliable(0, 5, data, 4, encoded));
+    appendacknowledgement(writer, 77);
+    int32_t length = sealdatagram(writer);
+    static DatagramRec datagram;
+    ASSERT_EQ(readdatagram(writer.bytes, length, &datagram), DATAGRAM_VALID);
+    EXPECT_EQ(datagram.count, 1);
+    EXPECT_EQ(datagram.subpackets[0].sequence, 5);
+    EXPECT_TRUE(datagram.acknowledged);
+    EXPECT_EQ(datagram.acknowledgement, 77);
+    struct Case {
+        const char* what;
+        int32_t offset;
+        uint8_t value;
+        int32_t cut;
+    } cases[] = {
+        {"length byte past the end", 6, 200, 0},
+        {"one stray byte after the sub-packets", -1, 0, 1},
+        {"count larger than what follows", 4, 3, 0},
+        {"cut inside the sequence", -1, 0, length - 7},
+    };
+    for (const Case& c : cases) {
+        uint8_t bytes[DATAGRAMLIMIT];
+        std::memcpy(bytes, writer.bytes, static_cast<size_t>(length));
+        int32_t size = length - c.cut;
+        if (c.offset >= 0) bytes[c.offset] = c.value;
+        const uint32_t crc = crc32(bytes + 4, static_cast<size_t>(size - 4));
+        for (int k = 0; k < 4; k++) bytes[k] = static_cast<uint8_t>(crc >> (8 * k));
+        EXPECT_EQ(readdatagram(bytes, size, &datagram), DATAGRAM_BADLAYOUT) << c.what;
+    }
+    EXPECT_EQ(readdatagram(writer.bytes, 5, &datagram), DATAGRAM_SHORT);
+}
