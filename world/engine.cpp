@@ -4,6 +4,7 @@
 #include "render/classic/camera.h"
 #include "render/classic/cpuvariants.h"
 #include "render/classic/projection.h"
+#include "render/polygon/models.h"
 #include "resources/cache.h"
 #include "system/modelist.h"
 #include "system/system.h"
@@ -44,6 +45,7 @@ void engineinit() {
     shadedistance = 512;
     skyshadedistance = 512;
     resetvoxels();
+    resetmodels();
     paletteloaded = false;
     freecolourtables();
     std::memset(tilepixels, 0, sizeof tilepixels);
@@ -63,4 +65,5 @@ void engineshutdown() {
     tilecachememory = nullptr;
     std::memset(tilepixels, 0, sizeof tilepixels);
     std::memset(voxellevels, 0, sizeof voxellevels);
+    resetmodels();
 }

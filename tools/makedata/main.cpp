@@ -19,6 +19,7 @@
 #include "tools/makedata/gameconfig.h"
 #include "tools/makedata/level.h"
 #include "tools/makedata/mathtables.h"
+#include "tools/makedata/models.h"
 #include "tools/makedata/palettedesign.h"
 #include "tools/makedata/readback.h"
 #include "tools/makedata/tileset.h"
@@ -33,7 +34,7 @@ namespace {
 // The files the engine reads through its file layer; "stuff.dat" packs them all, so the game
 // runs from the group file alone, while a loose file of the same name overrides its entry.
 constexpr const char* GROUPEDFILES[] = {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq",
-                                        "voxel001.dmq", "vozuzaro.map"};
+                                        "voxel001.dmq", "vozuzaro.map", CREATUREMODELFILE, CREATURESKINFILE};
 
 // A wall, a floor, a ceiling, a sky, a creature, the player and a pickup for the shading review.
 constexpr int SHADINGREVIEWTILES[] = {0, 1, 11, 12, 89, 110, 120, 77};
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
         writebytesfile("tables.dat", encodetablesfile(sine, arctanhalf, largefont, smallfont)) &&
         writebytesfile("tiles000.art", encodeart(tiles, 0, tiles.rbegin()->first)) &&
         writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
-        writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) &&
+        writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) && writemodelfiles() &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
                           checkpalettefile(palette, lookup.data(), blend.data()) &&
                           checktintedlookups() && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) &&
-                          checkleveltiles() && checkvoxelfiles() && checkgameconfig();
+                          checkleveltiles() && checkvoxelfiles() && checkgameconfig() && checkmodelfiles();
     if (!readback) return 1;
     if (messagecount != 0) {
         std::fprintf(stderr, "makedata: the engine reported a message while loading the data:\n");
