@@ -61,6 +61,9 @@ void startlevel() {
     gameclock = 0;
     inputclock = 0;
     lastsampletick = 0;
+    // The actors take their turns by the tick count: from every level start in the same phase,
+    // the same moves give the same world, as an instant replay needs.
+    worldticks = 0;
     interpolationfixedcount = interpolationcount;
 }
 

@@ -2,6 +2,8 @@
 #include "game/loop.h"
 
 #include "console/osd.h"
+#include "game/actors/actors.h"
+#include "game/actors/pickups.h"
 #include "game/demo/hashlog.h"
 #include "game/demo/record.h"
 #include "game/player/input.h"
@@ -76,9 +78,13 @@ void runtick() {
     advancechaseview();
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
-    for (int k = 0; k < count; ++k) processplayer(order[k]);
+    for (int k = 0; k < count; ++k) {
+        processplayer(order[k]);
+        checkpickupsaround(order[k]);
+    }
     runanimations();
     runsectoreffects();
+    runactors();
     recorddemotick();
     logworldhash();
 }

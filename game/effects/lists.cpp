@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/actors/actors.h"
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
 #include "game/effects/movers.h"
@@ -37,14 +38,7 @@ int32_t floormirrorcount = 0;
 
 namespace {
 
-constexpr int16_t MONSTERTILE = 110;
-constexpr int16_t PODTILE = 114;
-constexpr int16_t CREATURETILE = 115;
-constexpr int16_t MONSTERSTATUS = 2;
-constexpr int16_t AWAKEMONSTERSTATUS = 1;
-constexpr int16_t CREATURESTATUS = 10;
 constexpr int16_t SOLIDANDHITTABLE = SPRITE_BLOCKING | SPRITE_HITTABLE;
-constexpr int16_t PODHEALTH = 96;
 constexpr int32_t TRAINSTARTVELOCITY = 64;
 
 struct BoxRec {
@@ -303,7 +297,7 @@ void setupsprites() {
             }
             s.gameword = s.angle;
             s.clipradius = static_cast<uint8_t>((s.scalex * tilesize(tilewidth, MONSTERTILE)) >> 7);
-            if (s.status != AWAKEMONSTERSTATUS) movespritetostatus(i, MONSTERSTATUS);
+            if (s.status != STATUS_MONSTER) movespritetostatus(i, STATUS_SLEEPER);
             s.flags |= SOLIDANDHITTABLE;
             s.primarytag = static_cast<int16_t>((s.scalex * s.scaley) >> 5);
         } else if (s.tile == PODTILE) {
@@ -313,7 +307,7 @@ void setupsprites() {
         } else if (s.tile == CREATURETILE) {
             s.flags |= SOLIDANDHITTABLE;
             s.primarytag = PODHEALTH;
-            movespritetostatus(i, CREATURESTATUS);
+            movespritetostatus(i, STATUS_CREATURE);
         }
     }
 }

@@ -1,4 +1,5 @@
 // A player's use key: fountains, doors and lifts, switches, pods and sprite switches.
+#include "game/actors/actors.h"
 #include "game/effects/effects.h"
 #include "game/player/moves.h"
 #include "game/player/player.h"
@@ -15,9 +16,6 @@ constexpr int16_t FOUNTAINTILE = 90;
 constexpr int16_t DRINKINGTILE = 91;
 constexpr int32_t DRINKTICKS = 120;
 constexpr int32_t DRINKHEALTH = 2;
-constexpr int16_t PODTILE = 114;
-constexpr int16_t OPENPODTILE = 115;
-constexpr int16_t CREATURESTATUS = 10;
 
 // Turns the fountain picture `from` into `to`: the masked tile when it shows it, else the tile.
 bool changefountain(WallRec &wall, int16_t from, int16_t to) {
@@ -71,11 +69,11 @@ void drink(int p) {
 void usesprite(int sprite) {
     SpriteRec &s = sprites[sprite];
     if (s.primarytag == SPRITE_PODTAG && s.tile == PODTILE) {
-        s.tile = OPENPODTILE;
+        s.tile = CREATURETILE;
         s.flags |= SPRITE_TRANSLUCENT;
         s.scalex = 38;
         s.scaley = 38;
-        movespritetostatus(sprite, CREATURESTATUS);
+        movespritetostatus(sprite, STATUS_CREATURE);
     }
     if (s.primarytag == SPRITE_SWITCHTAG) {
         activatetag(s.secondarytag);

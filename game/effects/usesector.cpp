@@ -4,6 +4,7 @@
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
 #include "game/interpolation.h"
+#include "game/weapons/weapons.h"
 #include "geometry/heights.h"
 #include "geometry/wallpoints.h"
 #include "world/records.h"
@@ -215,4 +216,5 @@ void activatetag(int tag) {
     if (tag == 0) return;
     for (int s = 0; s < sectortotal; s++)
         if (sectors[s].secondarytag == tag) usesector(s);
+    fireturrets(tag);
 }

@@ -10,7 +10,8 @@
 // turns back. Other tags do nothing.
 void usesector(int sector);
 
-// Operates every sector whose `secondarytag` is `tag`, in sector order.
+// Operates every sector whose `secondarytag` is `tag`, in sector order, then fires the
+// turrets of that tag.
 void activatetag(int tag);
 
 // What the last use search of any player found; the fountain release reads it.

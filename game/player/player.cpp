@@ -6,6 +6,7 @@
 #include "game/player/moves.h"
 #include "game/player/players.h"
 #include "game/screen/statusbar.h"
+#include "game/weapons/weapons.h"
 #include "game/effects/usesector.h"
 #include "geometry/cliplines.h"
 #include "geometry/pushclear.h"
@@ -37,21 +38,14 @@ int32_t sinat(int32_t angle) { return sinetable[angle & 2047]; }
 
 bool running(const MoveRec &m) { return (m.buttons & BUTTON_RUN) != 0; }
 
-void walk(PlayerRec &player, const MoveRec &m) {
+void walk(int p, const MoveRec &m) {
+    PlayerRec &player = players[p];
     if (m.forward == 0 && m.strafe == 0) {
         player.moving = 0;
         return;
     }
-    const int32_t speed = running(m) ? 6 : 3;
-    const int32_t cosine = sinat(player.angle + 512);
-    const int32_t sine = sinat(player.angle);
-    const int32_t sideways = sinat(player.angle - 512);
-    int32_t dx = ((cosine * m.forward * speed) >> 3) + ((sine * m.strafe * speed) >> 3);
-    int32_t dy = ((sine * m.forward * speed) >> 3) + ((sideways * m.strafe * speed) >> 3);
-    if (gameclock < player.flightend) {
-        dx *= 2;
-        dy *= 2;
-    }
+    int32_t dx, dy;
+    walkingvector(p, dx, dy);
     slidemove(player.x, player.y, player.z, player.sector, dx, dy, PLAYERRADIUS, PLAYERHEADROOM,
               PLAYERFOOTROOM, MOVECLIPMASK);
     player.moving = 1;
@@ -169,6 +163,21 @@ void zoommap(PlayerRec &player, const MoveRec &m) {
 
 }  // namespace
 
+void walkingvector(int p, int32_t &dx, int32_t &dy) {
+    const PlayerRec &player = players[p];
+    const MoveRec &m = tickmove[p];
+    const int32_t speed = running(m) ? 6 : 3;
+    const int32_t cosine = sinat(player.angle + 512);
+    const int32_t sine = sinat(player.angle);
+    const int32_t sideways = sinat(player.angle - 512);
+    dx = ((cosine * m.forward * speed) >> 3) + ((sine * m.strafe * speed) >> 3);
+    dy = ((sine * m.forward * speed) >> 3) + ((sideways * m.strafe * speed) >> 3);
+    if (gameclock < player.flightend) {
+        dx *= 2;
+        dy *= 2;
+    }
+}
+
 bool hasplayersprite(int p) { return players[p].sprite >= 0 && players[p].sprite < SPRITELIMIT; }
 
 bool adjusthealth(int p, int32_t delta) {
@@ -191,7 +200,7 @@ void processplayer(int p) {
     PlayerRec &player = players[p];
     const MoveRec &m = tickmove[p];
 
-    walk(player, m);
+    walk(p, m);
     const Range range = pushoutandmeasure(p);
     if (m.turn != 0)
         player.angle = static_cast<int16_t>((player.angle + ((m.turn * (running(m) ? 4 : 3)) >> 4)) & 2047);
@@ -222,6 +231,7 @@ void processplayer(int p) {
     }
 
     playeruse(p);
+    playerfire(p);
 
     const uint16_t rose = static_cast<uint16_t>(m.buttons & ~player.previousbuttons);
     player.previousbuttons = m.buttons;

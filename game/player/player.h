@@ -18,6 +18,10 @@ constexpr int16_t SPARKTILE = 105;
 // Whether player p has a sprite of his own (the number comes from saved games too).
 bool hasplayersprite(int p);
 
+// The velocity (1/16384 units) that tickmove[p] walks player p by: forward and sideways at
+// 3 (6 running) per unit of the move, doubled while he flies.
+void walkingvector(int p, int32_t &dx, int32_t &dy);
+
 // Applies tickmove[p] to player p for one world tick.
 void processplayer(int p);
 

@@ -79,13 +79,18 @@ void drawstatuspanel(int p) {
     drawcentred(screenheight - 16, text);
     std::snprintf(text, sizeof text, "Health:%3d", static_cast<int>(player.health));
     drawcentred(screenheight - 24, text);
-    std::snprintf(text, sizeof text, "B:%3d", player.ammob);
-    drawstatustext(8, screenheight - 28, text, STATUSFONTTILE);
-    std::snprintf(text, sizeof text, "M:%3d", player.ammom);
-    drawstatustext(8, screenheight - 20, text, STATUSFONTTILE);
-    std::snprintf(text, sizeof text, "G:%3d", player.ammog);
-    drawstatustext(8, screenheight - 12, text, STATUSFONTTILE);
+    for (int kind = 0; kind < 3; kind++) drawammofield(p, kind);
     drawflightfield(flightseconds(p));
+}
+
+void drawammofield(int p, int kind) {
+    if (p != viewedplayer || p < 0 || p >= MAXPLAYERS || kind < 0 || kind > 2 || !statusbarshown()) return;
+    const PlayerRec& player = players[p];
+    static constexpr const char* formats[3] = {"B:%3d", "M:%3d", "G:%3d"};
+    const int16_t counts[3] = {player.ammob, player.ammom, player.ammog};
+    char text[16];
+    std::snprintf(text, sizeof text, formats[kind], counts[kind]);
+    drawstatustext(8, screenheight - 28 + 8 * kind, text, STATUSFONTTILE);
 }
 
 void drawhealthfield(int p) {

@@ -3,7 +3,8 @@
 // with the use key, steps through the warp pads, rides the train out and back, boards the
 // floating platform and the carousel, and returns to its start. Every sector is entered but the
 // few no person can enter, which are listed with the reason. Its moves are recorded, and
-// replaying the recording from the level start must end in the same place. The view on first
+// replaying the recording from the level start must end in the same place. The level's
+// actors are taken out first; the pickups stay and are taken on the way. The view on first
 // entering each sector is saved as a picture to look at.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/actors.h"
 #include "game/app.h"
 #include "game/effects/effects.h"
 #include "game/level.h"
@@ -30,6 +32,7 @@
 #include "tests/support/playerview.h"
 #include "world/palette.h"
 #include "world/records.h"
+#include "world/spritelists.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 
@@ -356,9 +359,22 @@ void tick(const MoveRec &move) {
     runtick();
 }
 
+// The walk tours the rooms, doors and machines: the level's monsters, creatures and turrets
+// would hunt the autopilot, block its way and end the walk in a fight, so they are taken out.
+void removeactors() {
+    for (int i = 0; i < SPRITELIMIT; ++i) {
+        const int16_t status = sprites[i].status;
+        if (status == STATUS_MONSTER || status == STATUS_SLEEPER || status == STATUS_CREATURE)
+            removesprite(i);
+        else if (status == STATUS_INERT && sprites[i].primarytag == SPRITE_TURRETTAG)
+            sprites[i].primarytag = 0;
+    }
+}
+
 void startdemolevel() {
     makesingleplayerlist();
     ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+    removeactors();
     spawnplayer(0);
 }
 
