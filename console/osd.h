@@ -42,7 +42,8 @@ void OSD_Start();
 // Frees every symbol record and returns the console to its unstarted state; runs at exit.
 void OSD_Shutdown();
 
-// printf-style output to the log file (unchanged) and the text buffer; at most 1023 characters.
+// printf-style output to the log file (unchanged, written through before the call returns) and
+// the text buffer; at most 1023 characters.
 void OSD_PrintText(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Closes the log file, if any, and opens `path` for writing when it is given.

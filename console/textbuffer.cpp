@@ -54,7 +54,12 @@ void OSD_PrintText(const char *format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    if (logfile) std::fputs(text, logfile);
+    // Written through at once, so a killed or hung game leaves its whole log and the file can
+    // be followed while the game runs.
+    if (logfile) {
+        std::fputs(text, logfile);
+        std::fflush(logfile);
+    }
 
     for (const char *c = text; *c; c++) {
         if (*c == '\r') {
