@@ -46,8 +46,11 @@ void OSD_Shutdown();
 // the text buffer; at most 1023 characters.
 void OSD_PrintText(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Closes the log file, if any, and opens `path` for writing when it is given.
+// Closes the log file, if any, and opens `path` for writing when it is given; a log that
+// cannot be written is reported on standard error.
 void OSD_OpenLog(const char *path);
+// Writes text to the log only, as it is; for messages already shown before the log opened.
+void OSD_WriteLog(const char *text);
 
 // Both return 0, or -1 with a message on standard output when the registration is refused.
 // The name and help texts and the storage are not copied: they must outlive the program's run.

@@ -2,6 +2,7 @@
 #include "console/textbuffer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -87,7 +88,16 @@ void OSD_OpenLog(const char *path) {
         std::fclose(logfile);
         logfile = nullptr;
     }
-    if (path) logfile = std::fopen(path, "w");
+    if (!path) return;
+    logfile = std::fopen(path, "w");
+    // Said once, where a person sees it: the messages now live only in the console.
+    if (!logfile) std::fprintf(stderr, "Cannot write the console log %s: %s\n", path, std::strerror(errno));
+}
+
+void OSD_WriteLog(const char *text) {
+    if (!logfile) return;
+    std::fputs(text, logfile);
+    std::fflush(logfile);
 }
 
 void OSD_SetScreenSize(int width, int height) {

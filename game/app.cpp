@@ -7,6 +7,7 @@
 
 #include "console/commandline.h"
 #include "console/osd.h"
+#include "game/appfailure.h"
 #include "game/commandline.h"
 #include "game/demo/hashlog.h"
 #include "game/demo/playback.h"
@@ -27,6 +28,7 @@
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "system/input.h"
+#include "system/regularfile.h"
 #include "system/startup.h"
 #include "system/timer.h"
 #include "system/video.h"
@@ -39,6 +41,9 @@ constexpr int32_t TIMERRATE = 140;            // timer ticks per second
 constexpr int32_t ARTCACHEBYTES = 1048576;    // cache asked for by the tile art
 constexpr int POOLTILE = 34;                  // the pool surface, 128 x 128
 constexpr int COMPOSITETILE = 9215;           // tile 48 with tile 105 over it, 64 x 64
+constexpr int32_t POOLTILEBYTES = 128 * 128;
+constexpr int32_t COMPOSITETILEBYTES = 64 * 64;
+constexpr int32_t ROLLTILEBYTES = 320 * 320;  // the rolled view's target, made during play
 
 int restartvideo(const CommandArgs*) {
     // A restart also lists the display's modes again.
@@ -102,6 +107,43 @@ void makesingleplayerlist() {
     viewedplayer = 0;
 }
 
+// "game.cfg": the defaults stand when it is missing or unreadable, and the message says which.
+static void readsettings() {
+    if (readconfig("game.cfg") != 0) {
+        switch (pathkind("game.cfg")) {
+        case PathKind::missing: OSD_PrintText("Configuration file not found, using defaults.\n"); break;
+        case PathKind::other: warnstartup("Configuration file game.cfg is not a regular file, using defaults."); break;
+        default: warnstartup("Configuration file game.cfg cannot be read, using defaults."); break;
+        }
+        return;
+    }
+    if (configlinesignored > 0)
+        warnstartup("game.cfg: %d of %d lines name no known setting and were ignored.", configlinesignored,
+                    configlinesread);
+}
+
+constexpr const char* VOXELFILES[] = {"voxel000.dmq", "voxel001.dmq"};
+
+// Indexes the tile art with room in the cache for what the game keeps locked there: its own
+// tiles and the voxels. A damaged art file ends the start-up; a missing one is said aloud,
+// and the game runs on with blank tiles.
+static void loadart() {
+    int64_t locked = POOLTILEBYTES + COMPOSITETILEBYTES + ROLLTILEBYTES;
+    for (const char* name : VOXELFILES) {
+        const int handle = openresource(name, 0);
+        // Every mip level of a voxel is rounded up to 16 bytes in the cache.
+        if (handle >= 0) locked += resourcelength(handle) + VOXELLEVELLIMIT * 16;
+        closeresource(handle);
+    }
+    cachelockedbytes = static_cast<int32_t>(locked);
+    const int first = openresource("tiles000.art", 0);
+    closeresource(first);
+    if (first < 0)
+        warnstartup("tiles000.art: %s (not in the working directory or a group file); every tile is blank",
+                    pathkind("tiles000.art") == PathKind::missing ? "missing" : openfailure("tiles000.art"));
+    if (loadpics("tiles000.art", ARTCACHEBYTES) != 0) failstartup("%s; cannot start", artfileproblem);
+}
+
 // Loads the voxel file into the next free slot and draws `tile` with it.
 static void loadtilevoxel(const char* name, int tile) {
     if (loadvoxel(voxelcount, name) != 0) return;
@@ -125,11 +167,14 @@ int app_main(int count, char** arguments) {
     readcommandline(count, arguments);
 
     OSD_OpenLog("console.txt");
-    if (readconfig("game.cfg") != 0) OSD_PrintText("Configuration file not found, using defaults.\n");
+    writeearlymessages();
+    readsettings();
     if (netscriptpath) netgameflag = 1;
 
     addgroupfile("stuff.dat");
     engineinit();
+    enginestarted = true;
+    requirecolourfiles();
     gameservicehook = gameservice;
     startinput();
     if (mousesetting) startmouse();
@@ -148,13 +193,13 @@ int app_main(int count, char** arguments) {
     musicopen("neatsong.ogg");
     musicplay();
 
-    loadpics("tiles000.art", ARTCACHEBYTES);
-    loadtilevoxel("voxel000.dmq", 120);
-    loadtilevoxel("voxel001.dmq", 110);
+    loadart();
+    loadtilevoxel(VOXELFILES[0], 120);
+    loadtilevoxel(VOXELFILES[1], 110);
 
     if (!createtile(POOLTILE, 128, 128)) {
         std::fputs("Not enough memory for slime!\n", stdout);
-        std::exit(0);
+        std::exit(EXITSTARTUPFAILURE);
     }
     if (createtile(COMPOSITETILE, 64, 64)) {
         copytilepart(48, 0, 0, 64, 64, COMPOSITETILE, 0, 0);

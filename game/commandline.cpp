@@ -1,6 +1,8 @@
 // The game's command line: the map to load and the network script.
 #include "game/commandline.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -22,12 +24,30 @@ struct FileOption {
 static const FileOption FILEOPTIONS[] = {{"net", &netscriptpath},        {"record", &recordpath},
                                          {"playdemo", &playdemopath},    {"timedemo", &timedemopath},
                                          {"hashes", &hashlogpath}};
+char earlymessages[EARLYMESSAGELIMIT];
+
+void commandlinemessage(const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    OSD_PrintText("%s", text);
+    std::fputs(text, stderr);
+    const size_t kept = std::strlen(earlymessages);
+    std::snprintf(earlymessages + kept, sizeof earlymessages - kept, "%s", text);
+}
+
+void writeearlymessages() {
+    OSD_WriteLog(earlymessages);
+    earlymessages[0] = '\0';
+}
 
 static void setmapname(const char* name) {
     bool hasdot = std::strchr(name, '.') != nullptr;
     size_t needed = std::strlen(name) + (hasdot ? 0 : 4) + 1;
     if (needed > sizeof mapname) {
-        OSD_PrintText("Map name too long, ignored: %s\n", name);
+        commandlinemessage("Map name too long, ignored: %s\n", name);
         return;
     }
     std::strcpy(mapname, name);

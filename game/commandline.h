@@ -11,6 +11,15 @@ extern const char* timedemopath;      // "-timedemo FILE": the recording to run 
 extern bool timedemonodraw;           // "-nodraw": the timed run draws nothing
 extern const char* hashlogpath;       // "-hashes FILE": the per-tick world hash list to write, or null
 
+constexpr int EARLYMESSAGELIMIT = 4096;
+extern char earlymessages[EARLYMESSAGELIMIT];  // what the command line said before the log opened
+
+// A message about the command line: the console and standard error at once, and the log once
+// it is open (writeearlymessages).
+void commandlinemessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes the kept messages into the log that has just been opened, and forgets them.
+void writeearlymessages();
+
 // Reads arguments 1 .. count - 1: "-net" or "/net" (any case) takes the next argument as the
 // network script; "-record", "-playdemo", "-timedemo" and "-hashes" take the next argument as
 // their file; "-nodraw" stands alone; other options are ignored; anything else names the map (".map" is added to

@@ -78,8 +78,10 @@ int setuplevel(const char *name) {
 void loadlevel(const char *name) {
     if (readlevel(name) != 0) {
         shutdowngame();
+        // The reason first, so that a person sees which file failed and why.
+        if (mapfileproblem[0]) std::printf("%s\n", mapfileproblem);
         std::fputs("Board not found\n", stdout);
-        std::exit(0);
+        std::exit(1);
     }
     // The screen comes second, before the players are reset and the effects built.
     setupscreen();

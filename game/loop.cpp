@@ -40,6 +40,18 @@ void readhotkeys() {
     }
 }
 
+// Whether Escape was pressed since the last look, even if it was let go again before the
+// loop saw it held: the loop reads the key queue with a position of its own.
+uint8_t escapequeueposition = 0;
+
+bool escapequeued() {
+    bool pressed = false;
+    for (; escapequeueposition != keyqueuehead;
+         escapequeueposition = static_cast<uint8_t>((escapequeueposition + 2) % KEYQUEUEBYTES))
+        if (keyqueue[escapequeueposition] == KEY_ESCAPE && keyqueue[escapequeueposition + 1] != 0) pressed = true;
+    return pressed;
+}
+
 }  // namespace
 
 int32_t gameclock = 0;
@@ -107,6 +119,7 @@ void shutdowngame() {
 }
 
 int runmainloop() {
+    escapequeueposition = keyqueuehead;
     for (;;) {
         if (keystate[KEY_ESCAPE]) {
             shutdowngame();
@@ -116,6 +129,7 @@ int runmainloop() {
             keystate[KEY_ESCAPE] = 1;
             quitrequested = false;
         }
+        if (escapequeued()) keystate[KEY_ESCAPE] = 1;
         OSD_RunPending();
         readhotkeys();
         while (movequeueplay != movequeuefill[0]) runtick();

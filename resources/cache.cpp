@@ -89,9 +89,9 @@ void allocache(uint8_t **owner, int32_t count, uint8_t *lock) {
     const int64_t rounded =
         (static_cast<int64_t>(count < 1 ? 1 : count) + CACHEGRANULE - 1) & ~int64_t{CACHEGRANULE - 1};
     if (rounded > cachesize) {
-        std::printf("Cachesize: %d\n", cachesize);
-        std::printf("*Newhandle: 0x%" PRIxPTR ", Newbytes: %" PRId64 ", *Newlock: %d\n",
-                    reinterpret_cast<uintptr_t>(owner), rounded, *lock);
+        OSD_PrintText("Cachesize: %d\n", cachesize);
+        OSD_PrintText("*Newhandle: 0x%" PRIxPTR ", Newbytes: %" PRId64 ", *Newlock: %d\n",
+                      reinterpret_cast<uintptr_t>(owner), rounded, *lock);
         cachepanic("BUFFER TOO BIG TO FIT IN CACHE!");
     }
     if (*lock == 0) cachepanic("ALLOCACHE CALLED WITH LOCK OF 0!");
@@ -166,21 +166,22 @@ void decaycachelocks() {
 }
 
 void cachepanic(const char *message) {
+    // The entry table is for whoever reads the log; a person at the terminal gets one line.
     int64_t lengthsum = 0;
     int64_t offset = 0;
     for (int32_t i = 0; i < cacheentrycount; ++i) {
         const CacheEntryRec &entry = cacheentries[i];
-        std::printf("%d- ", i);
-        std::printf("ptr: 0x%" PRIxPTR ", ", reinterpret_cast<uintptr_t>(cachestart) + static_cast<uintptr_t>(offset));
-        std::printf("leng: %d, ", entry.length);
-        std::printf("lock: %d\n", *entry.lock);
+        OSD_PrintText("%d- ptr: 0x%" PRIxPTR ", leng: %d, lock: %d\n", i,
+                      reinterpret_cast<uintptr_t>(cachestart) + static_cast<uintptr_t>(offset), entry.length,
+                      *entry.lock);
         offset += entry.length;
         lengthsum += entry.length;
     }
-    std::printf("Cachesize = %d\n", cachesize);
-    std::printf("Cacnum = %d\n", cacheentrycount);
-    std::printf("Cache length sum = %" PRId64 "\n", lengthsum);
-    std::printf("ERROR: %s", message);
+    OSD_PrintText("Cachesize = %d\n", cachesize);
+    OSD_PrintText("Cacnum = %d\n", cacheentrycount);
+    OSD_PrintText("Cache length sum = %" PRId64 "\n", lengthsum);
+    OSD_PrintText("ERROR: %s\n", message);
+    std::printf("ERROR: %s\n", message);
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(1);
 }

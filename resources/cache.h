@@ -41,5 +41,6 @@ void releasecache(const uint8_t *block);
 // Ages about one sixteenth of the entries: locks 2..199 drop by one, never to 0.
 void decaycachelocks();
 
-// Prints the entry table and the message to standard output and ends the program (exit code 0).
+// Writes the entry table and the message to the console log, the message alone ("ERROR: ...")
+// to standard output, and ends the program with exit code 1.
 [[noreturn]] void cachepanic(const char *message);

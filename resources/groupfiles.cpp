@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console/osd.h"
+#include "system/regularfile.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ bool stripgroupprefix(const char *&name) {
 }  // namespace
 
 int addgroupfile(const char *path) {
-    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    const int descriptor = openregularfile(path);
     if (descriptor < 0) return -1;
     uint8_t magic[4];
     if (readfully(descriptor, magic, 4) == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4) {
@@ -206,14 +207,13 @@ int openresource(const char *name, int searchmode) {
     if (name == nullptr) return -1;
     if (stripgroupprefix(name) && searchmode == 0) searchmode = 2;
     if (searchmode == 0) {
-        const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
-        struct stat info;
-        // A directory of the same name must not hide an archived file.
-        if (descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A directory, FIFO or device of the same name is passed over without waiting on it, and
+        // must not hide an archived file.
+        const int descriptor = openregularfile(name);
+        if (descriptor >= 0) {
             handles[slot] = {HandleKind::disk, descriptor, -1, 0, 0};
             return slot;
         }
-        if (descriptor >= 0) close(descriptor);
     }
     if (std::strlen(name) > GROUPNAMELENGTH) return -1;
     const int lastgroup = searchmode == 1 ? (groupcount > 0 ? 0 : -1) : groupcount - 1;

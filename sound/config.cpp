@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "render/classic/view.h"
+#include "system/regularfile.h"
 #include "system/video.h"
 
 const ScreenSize resolutiontable[RESOLUTIONCOUNT] = {
@@ -34,6 +36,8 @@ int32_t bppsetting = 8;
 int16_t brightnesssetting = 0;
 double mousesensitivity = 1.0;
 int32_t netgameflag = 0;
+int32_t configlinesread = 0;
+int32_t configlinesignored = 0;
 
 ScreenSize resolutionentry(int index) { return resolutiontable[std::clamp(index, 0, RESOLUTIONCOUNT - 1)]; }
 
@@ -109,7 +113,41 @@ static int32_t readnumber(const char *text, int base) {
 static int32_t readdecimal(const char *text) { return readnumber(text, 10); }
 static int32_t readhexadecimal(const char *text) { return readnumber(text, 16); }
 
+static const char *const settingnames[] = {"fullscreen", "resolution", "2dresolution", "samplerate",
+                                            "music",      "mouse",      "bpp",          "renderer",
+                                            "brightness", "glusecds",   "mousesensitivity"};
+
+// Whether the text before a line's "=" names a key the game reads.
+static bool knownkey(const char *keystart, const char *keyend) {
+    const size_t length = static_cast<size_t>(keyend - keystart);
+    auto matches = [&](const char *name) {
+        return std::strlen(name) == length && sameignoringcase(keystart, name, length);
+    };
+    return std::any_of(std::begin(settingnames), std::end(settingnames), matches) ||
+           std::any_of(std::begin(keybindingnames), std::end(keybindingnames), matches);
+}
+
+// Counts the lines that say something (neither blank nor comments) and those of them that name
+// no known key, so that a file of junk does not pass unnoticed.
+static void countconfiglines(std::FILE *file) {
+    configlinesread = configlinesignored = 0;
+    std::rewind(file);
+    char line[LINELIMIT];
+    while (std::fgets(line, sizeof line, file)) {
+        const char *start = line;
+        while (isblank(*start) || *start == '\r' || *start == '\n') start++;
+        if (*start == '\0' || line[0] == ';') continue;
+        configlinesread++;
+        const char *equals = std::strchr(line, '=');
+        const char *keyend = equals;
+        if (equals)
+            while (keyend > start && isblank(keyend[-1])) keyend--;
+        if (!equals || !knownkey(start, keyend)) configlinesignored++;
+    }
+}
+
 void readconfigfile(std::FILE *file) {
+    countconfiglines(file);
     char value[VALUELIMIT];
     auto found = [&](const char *key) { return configvalue(file, key, value, sizeof value) > 0; };
 
@@ -133,7 +171,8 @@ void readconfigfile(std::FILE *file) {
 }
 
 int readconfig(const char *path) {
-    std::FILE *file = std::fopen(path, "r");
+    // A FIFO or device of that name is refused rather than waited on.
+    std::FILE *file = openregularstream(path);
     if (!file) return -1;
     readconfigfile(file);
     std::fclose(file);

@@ -48,12 +48,15 @@ extern int32_t bppsetting;       // colour depth asked of the video mode; the co
 extern int16_t brightnesssetting;  // brightness level 0..15 the game starts with and saves
 extern double mousesensitivity;  // read and kept; nothing uses it
 extern int32_t netgameflag;      // non-zero: a network game; the game sets it from its command line
+extern int32_t configlinesread;     // lines of the last file read that were neither blank nor comments
+extern int32_t configlinesignored;  // of those, the lines that name no known key
 
 // The table entries the two indexes select; indexes past the end select the last entry.
 ScreenSize resolutionentry(int index);
 int32_t samplerateentry(int index);
 
-// Reads every known key of the file into its setting: 0, or -1 when the file cannot be opened.
+// Reads every known key of the file into its setting: 0, or -1 when the file cannot be opened
+// (or is not a regular file).
 // Absent keys, empty values and junk leave the defaults; nothing in the file can fail the game.
 int readconfig(const char *path);
 

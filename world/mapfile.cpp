@@ -8,8 +8,11 @@
 #include "console/osd.h"
 #include "geometry/sectorsearch.h"
 #include "resources/groupfiles.h"
+#include "system/regularfile.h"
 #include "world/mapseen.h"
 #include "world/spritelists.h"
+
+char mapfileproblem[MAPPROBLEMLIMIT];
 
 namespace {
 
@@ -145,9 +148,10 @@ struct MapLayout {
 
 int refusemap(const char *what, const char *reason, int index = -1) {
     if (index >= 0)
-        OSD_PrintText("Map %s refused: %s %d\n", what, reason, index);
+        std::snprintf(mapfileproblem, sizeof mapfileproblem, "Map %s refused: %s %d", what, reason, index);
     else
-        OSD_PrintText("Map %s refused: %s\n", what, reason);
+        std::snprintf(mapfileproblem, sizeof mapfileproblem, "Map %s refused: %s", what, reason);
+    OSD_PrintText("%s\n", mapfileproblem);
     return -1;
 }
 
@@ -286,6 +290,7 @@ int writemapfile(const char *path, const MapStart &start, std::span<const Sector
 }
 
 int loadmapbytes(std::span<const uint8_t> bytes, const char *what, MapStart &start) {
+    mapfileproblem[0] = '\0';
     MapLayout layout;
     if (checkmap(bytes, what, layout) < 0) return -1;
 
@@ -321,7 +326,10 @@ int loadmapfile(const char *filename, int searchmode, MapStart &start) {
         searchmode = 1;
     }
     const int handle = openresource(name.c_str(), searchmode);
-    if (handle < 0) return -1;
+    if (handle < 0) {
+        // Nothing of that name in the groups either: say why the loose file was no use.
+        return refusemap(name.c_str(), searchmode == 0 ? openfailure(name.c_str()) : "not found");
+    }
     // Nothing past the largest map within the limits is needed; trailing bytes are ignored.
     std::vector<uint8_t> bytes(MAPFILEMAXBYTES);
     size_t filled = 0;

@@ -23,6 +23,9 @@ constexpr int MAPSPRITEBYTES = 44;
 constexpr int MAPFILEMAXBYTES = MAPHEADERBYTES + 3 * MAPCOUNTBYTES + SECTORLIMIT * MAPSECTORBYTES +
                                 WALLLIMIT * MAPWALLBYTES + SPRITELIMIT * MAPSPRITEBYTES;
 
+constexpr int MAPPROBLEMLIMIT = 320;
+extern char mapfileproblem[MAPPROBLEMLIMIT];  // why the last load was refused; "" after a success
+
 // Where the player starts, as stored in a map file.
 struct MapStart {
     int32_t x;
@@ -45,7 +48,8 @@ void encodesprite(const SpriteRec &sprite, uint8_t *bytes);
 // The whole file is checked first: a missing file, a wrong version, counts outside the
 // limits, a file shorter than its counts, a sprite whose sector or status is outside the
 // limits, or a wall or sector that refers outside the map give -1 with a message, and then
-// the world, the sprite lists and the start outputs are exactly as they were.
+// the world, the sprite lists and the start outputs are exactly as they were; the reason is
+// printed and kept in mapfileproblem ("Map NAME refused: REASON").
 // On success the sprite lists are rebuilt in file order (sprite i keeps index i), the
 // seen-on-map bits are cleared, and `start.sector` is corrected to the sector that holds
 // the start point (-1 when none does). Returns 0.

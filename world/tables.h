@@ -20,6 +20,7 @@ extern uint16_t sqrtroottable[SQRTROOTENTRIES];    // twice the rounded root of 
 extern uint16_t sqrtshifttable[SQRTSHIFTENTRIES];  // (root shift) << 8 | argument shift
 extern int32_t reciprocaltable[RECIPROCALENTRIES]; // 2^41 / (i + 2048)
 extern uint8_t brightnesstables[BRIGHTNESSLEVELS][256];  // 8-bit component → brightened component
+extern bool tablesloaded;  // the last readtablesfile found a whole "tables.dat"
 
 // Fills the square-root tables that `intsqrt` reads.
 void buildsqrttables();

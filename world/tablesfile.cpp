@@ -4,7 +4,10 @@
 #include "resources/groupfiles.h"
 #include "system/startup.h"
 
+bool tablesloaded = false;
+
 void readtablesfile() {
+    tablesloaded = false;
     buildsqrttables();
     buildreciprocaltable();
     const int handle = openresource("tables.dat", 0);
@@ -20,4 +23,5 @@ void readtablesfile() {
         return;
     }
     buildbrightnesstables();
+    tablesloaded = true;
 }

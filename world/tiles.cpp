@@ -26,6 +26,8 @@ int artfilehandle = -1;
 int artfilenumber = -1;
 int32_t artfileposition;
 uint8_t* tilecachememory;
+int32_t cachelockedbytes = 0;
+char artfileproblem[ARTPROBLEMLIMIT];
 
 // The tables of one art file, read whole before any tile changes.
 static uint8_t arttablebytes[ARTTILEFIELDBYTES * TILELIMIT];
@@ -47,16 +49,16 @@ uint8_t sizebitsof(int width, int height) {
 
 static const char* artproblemtext(ArtProblem problem) {
     switch (problem) {
-    case ArtProblem::version: return "loadpics(): Invalid art file version in %s\n";
-    case ArtProblem::range: return "loadpics(): Invalid tile range in %s\n";
-    case ArtProblem::size: return "loadpics(): Invalid tile sizes in %s\n";
-    default: return "loadpics(): Art file %s is cut short\n";
+    case ArtProblem::version: return "loadpics(): Invalid art file version in %s";
+    case ArtProblem::range: return "loadpics(): Invalid tile range in %s";
+    case ArtProblem::size: return "loadpics(): Invalid tile sizes in %s";
+    default: return "loadpics(): Art file %s is cut short";
     }
 }
 
 // Reads one art file's header and tables into the tile arrays; the total of its tile sizes,
 // each rounded up to 16, is added to *total.
-static ArtProblem indexartfile(int handle, int number, int64_t* total) {
+static ArtProblem indexartfile(int handle, int number, int64_t* total, int64_t* largest) {
     uint8_t headerbytes[ARTHEADERBYTES];
     if (readresource(handle, headerbytes, ARTHEADERBYTES) != ARTHEADERBYTES)
         return ArtProblem::truncated;
@@ -77,6 +79,7 @@ static ArtProblem indexartfile(int handle, int number, int64_t* total) {
         tileoffset[tile] = offset;
         offset += size;
         *total += (size + 15) & ~15;
+        *largest = std::max<int64_t>(*largest, (size + 15) & ~15);
     }
     return ArtProblem::none;
 }
@@ -92,9 +95,11 @@ static void dropcacheblock() {
 int loadpics(const char* pattern, int32_t mincachesize) {
     const size_t patternlength = std::strlen(pattern);
     if (patternlength < 8 || patternlength >= ARTNAMELIMIT) {
-        std::printf("loadpics(): Invalid art file name %s\n", pattern);
+        std::snprintf(artfileproblem, sizeof artfileproblem, "loadpics(): Invalid art file name %s", pattern);
+        std::printf("%s\n", artfileproblem);
         return -1;
     }
+    artfileproblem[0] = '\0';
     closeartfile();
     std::memcpy(artfilepattern, pattern, patternlength + 1);
     std::memset(tilewidth, 0, sizeof tilewidth);
@@ -103,26 +108,34 @@ int loadpics(const char* pattern, int32_t mincachesize) {
     char name[ARTNAMELIMIT];
     std::memcpy(name, pattern, patternlength + 1);
     int64_t total = 0;
+    int64_t largest = 0;
     for (int number = 0; number < ARTFILELIMIT; number++) {
         setartfilenumber(name, number);
         const int handle = openresource(name, 0);
         if (handle < 0) break;
-        const ArtProblem problem = indexartfile(handle, number, &total);
+        const ArtProblem problem = indexartfile(handle, number, &total, &largest);
         closeresource(handle);
         if (problem != ArtProblem::none) {
-            std::printf(artproblemtext(problem), name);
+            std::snprintf(artfileproblem, sizeof artfileproblem, artproblemtext(problem), name);
+            std::printf("%s\n", artfileproblem);
             return -1;
         }
     }
     std::memset(tilesdrawn, 0, sizeof tilesdrawn);
+    // Room for the art, and never so little that the blocks the program keeps locked leave no
+    // run for the largest tile: a block created during play may land anywhere and split the
+    // free space, so twice the largest tile keeps a run of its size on one side of it.
+    const int64_t lockedroom = 2 * largest + ((static_cast<int64_t>(cachelockedbytes) + 15) & ~15);
+    const int64_t wanted = std::max({total, static_cast<int64_t>(mincachesize), lockedroom});
     // The cache's size is an int32; tiles beyond that simply compete for the space.
-    int64_t size = std::clamp<int64_t>(std::max<int64_t>(total, mincachesize), 16, INT32_MAX & ~15);
+    int64_t size = std::clamp<int64_t>(wanted, 16, INT32_MAX & ~15);
     dropcacheblock();
     uint8_t* block;
     while ((block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)))) == nullptr) {
         size -= TILECACHESTEP;
         if (size < TILECACHESTEP) {
-            std::printf("loadpics(): Not enough memory for the tile cache\n");
+            std::snprintf(artfileproblem, sizeof artfileproblem, "loadpics(): Not enough memory for the tile cache");
+            std::printf("%s\n", artfileproblem);
             return -1;
         }
     }

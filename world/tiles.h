@@ -26,11 +26,17 @@ extern int artfilehandle;     // the art file fetchtile keeps open, or -1
 extern int artfilenumber;     // its number, or -1
 extern int32_t artfileposition;  // where fetchtile left the open file
 extern uint8_t* tilecachememory; // the allocation that holds the cache block, or null
+constexpr int ARTPROBLEMLIMIT = ARTNAMELIMIT + 64;
+extern char artfileproblem[ARTPROBLEMLIMIT];  // why the last loadpics failed; "" after a success
+extern int32_t cachelockedbytes; // what the program will keep locked in the cache (created
+                                 // tiles, voxels); loadpics leaves room for it
 
 // Indexes every art file from number 0 up to the first that cannot be opened and creates the
-// cache: the larger of all tiles' sizes (each rounded up to 16) and `mincachesize`. A file with
+// cache: the largest of all tiles' sizes (each rounded up to 16), `mincachesize`, and twice
+// the largest tile plus cachelockedbytes, so that a valid tile always finds room. A file with
 // a wrong version, a tile range outside 0..TILELIMIT-1 or reversed, negative sizes or pixels
-// beyond int32 offsets, or cut short in its tables is refused with a message on standard output.
+// beyond int32 offsets, or cut short in its tables is refused with a message on standard output,
+// also kept in artfileproblem.
 // Returns 0 or -1.
 int loadpics(const char* pattern, int32_t mincachesize);
 

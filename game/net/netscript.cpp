@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "system/regularfile.h"
 #include "system/startup.h"
 
 constexpr int WORDLIMIT = 256;
@@ -27,8 +28,12 @@ static int32_t wordnumber(const char* word) {
 
 bool readnetscript(const char* path, NetScriptRec* script) {
     *script = {};
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) return false;
+    // Never waits on a FIFO or device; a missing file stays as quiet as before.
+    std::FILE* file = openregularstream(path);
+    if (!file) {
+        if (pathkind(path) == PathKind::other) reportmessage("Net script %s refused: not a regular file\n", path);
+        return false;
+    }
     readnetscriptwords(file, script);
     std::fclose(file);
     return true;

@@ -8,6 +8,8 @@
 #include "game/effects/effects.h"
 #include "game/player/input.h"
 #include "game/interpolation.h"
+#include "game/appfailure.h"
+#include "game/appvideo.h"
 #include "game/loop.h"
 #include "game/screen/parts.h"
 #include "game/screen/statusbar.h"
@@ -85,10 +87,10 @@ void drawviewborderrows(int32_t top, int32_t bottom) {
 
 void setupscreen() {
     const ScreenSize size = resolutionentry(resolutionindex);
-    if (setgraphicsmode(static_cast<uint8_t>(modefullscreen), size.width, size.height, bppsetting) != 0) {
+    if (setsettingsmode(size.width, size.height) != 0) {
         std::fputs("Error setting video mode.\n", stdout);
         shutdowngame();
-        std::exit(0);
+        std::exit(EXITSTARTUPFAILURE);
     }
     basepalette[255 * 3] = basepalette[255 * 3 + 1] = basepalette[255 * 3 + 2] = 0;
     setbrightnesslevel(brightnesslevel, basepalette, 0);

@@ -2,6 +2,8 @@
 // jumping, falling, pools, damage, death and respawn, from the level start on built maps.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -290,8 +292,13 @@ TEST_F(PlayerTick, TheLevelStartsFromTheMapsStart) {
     EXPECT_EQ(me.x, 700) << "a refused map leaves the level as it was";
 }
 
-TEST_F(PlayerTick, AMissingMapEndsTheGameQuietly) {
-    EXPECT_EXIT(loadlevel("/nonexistent/missing.map"), ::testing::ExitedWithCode(0), "");
+TEST_F(PlayerTick, AMissingMapEndsTheGameWithItsReasonAndAFailingStatus) {
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            loadlevel("/nonexistent/missing.map");
+        },
+        ::testing::ExitedWithCode(1), "Map /nonexistent/missing.map refused: not found\nBoard not found\n");
 }
 
 TEST_F(PlayerTick, WalksTurnsAndStopsAtTheWall) {

@@ -1,10 +1,15 @@
 // The memory cache: placement, eviction by cost, permanent locks, aging and release.
+#include "console/osd.h"
 #include "resources/cache.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
+
+#include "tests/support/logcapture.h"
+#include "tests/support/xdisplay.h"
 
 namespace {
 
@@ -96,30 +101,42 @@ TEST_F(Cache, PermanentLocksAreNeverEvicted) {
     EXPECT_EQ(owners.pointer[0], cacheblock);
     EXPECT_EQ(owners.pointer[1], nullptr);
     EXPECT_EQ(offsetat(2), TESTCACHEBYTES / 2);
-    // Every placement of this size covers a lock of 200 or more.
+    // Every placement of this size covers a lock of 200 or more. The entry table goes to the
+    // log, standard output gets only the one line.
+    const std::string log = makescratchdirectory("cachepanic") + "/console.txt";
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
+            OSD_OpenLog(log.c_str());
             owners.lock[2] = 255;
             place(3, TESTCACHEBYTES / 2 + 16, 1);
-            std::exit(1);
+            std::exit(2);
         },
-        ::testing::ExitedWithCode(0), "Cachesize = 1048576(.|\n)*ERROR: CACHE SPACE ALL LOCKED UP!");
+        ::testing::ExitedWithCode(1), "^ERROR: CACHE SPACE ALL LOCKED UP!\n$");
+    const std::string written = readwholefile(log);
+    EXPECT_NE(written.find("0- ptr: 0x"), std::string::npos) << written;
+    EXPECT_NE(written.find("Cachesize = 1048576\nCacnum = 3\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("ERROR: CACHE SPACE ALL LOCKED UP!\n"), std::string::npos) << written;
 }
 
 TEST_F(Cache, MisuseIsFatal) {
+    const std::string log = makescratchdirectory("cachemisuse") + "/console.txt";
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
+            OSD_OpenLog(log.c_str());
             place(0, TESTCACHEBYTES + 1, 1);
         },
-        ::testing::ExitedWithCode(0), "Cachesize: 1048576(.|\n)*ERROR: BUFFER TOO BIG TO FIT IN CACHE!");
+        ::testing::ExitedWithCode(1), "^ERROR: BUFFER TOO BIG TO FIT IN CACHE!\n$");
+    const std::string written = readwholefile(log);
+    EXPECT_NE(written.find("Cachesize: 1048576\n*Newhandle: 0x"), std::string::npos) << written;
+    EXPECT_NE(written.find("Cachesize = 1048576\n"), std::string::npos) << written;
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
             place(0, 16, 0);
         },
-        ::testing::ExitedWithCode(0), "ERROR: ALLOCACHE CALLED WITH LOCK OF 0!");
+        ::testing::ExitedWithCode(1), "ERROR: ALLOCACHE CALLED WITH LOCK OF 0!\n");
     // A closed cache refuses every request rather than handing out memory it gave back.
     EXPECT_EXIT(
         {
@@ -127,7 +144,7 @@ TEST_F(Cache, MisuseIsFatal) {
             closecache();
             place(0, 16, 1);
         },
-        ::testing::ExitedWithCode(0), "Cachesize: 0(.|\n)*ERROR: BUFFER TOO BIG TO FIT IN CACHE!");
+        ::testing::ExitedWithCode(1), "^ERROR: BUFFER TOO BIG TO FIT IN CACHE!\n$");
 }
 
 TEST_F(Cache, DecayLowersLocksToOneAndSparesPermanentOnes) {

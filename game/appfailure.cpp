@@ -1,0 +1,53 @@
+// What the game says when its start-up cannot go on or goes on without something.
+#include "game/appfailure.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/osd.h"
+#include "game/loop.h"
+#include "resources/groupfiles.h"
+#include "system/regularfile.h"
+#include "system/startup.h"
+#include "world/palette.h"
+#include "world/tables.h"
+
+bool enginestarted = false;
+
+void failstartup(const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    OSD_PrintText("%s\n", text);
+    errorbox(text);
+    if (enginestarted) shutdowngame();
+    std::fflush(stdout);
+    std::exit(EXITSTARTUPFAILURE);
+}
+
+void warnstartup(const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    OSD_PrintText("%s\n", text);
+    std::fprintf(stderr, "%s\n", text);
+}
+
+// Why a data file that did not load could not be used: not there at all, or there but bad.
+static const char* colourfilefault(const char* name) {
+    const int handle = openresource(name, 0);
+    closeresource(handle);
+    if (handle >= 0) return "damaged or cut short";
+    if (pathkind(name) == PathKind::missing) return "missing (not in the working directory or a group file)";
+    return openfailure(name);
+}
+
+void requirecolourfiles() {
+    if (!paletteloaded) failstartup("palette.dat: %s; cannot start without the colours", colourfilefault("palette.dat"));
+    if (!tablesloaded) failstartup("tables.dat: %s; cannot start without the tables", colourfilefault("tables.dat"));
+}
