@@ -7,6 +7,7 @@
 
 #include "console/commandline.h"
 #include "console/osd.h"
+#include "definitions/deffile.h"
 #include "game/appfailure.h"
 #include "game/commandline.h"
 #include "game/demo/hashlog.h"
@@ -196,6 +197,7 @@ int app_main(int count, char** arguments) {
     loadart();
     loadtilevoxel(VOXELFILES[0], 120);
     loadtilevoxel(VOXELFILES[1], 110);
+    if (loaddeffile("halvoric.def") == 0) reportmessage("Definitions file loaded.\n");
 
     if (!createtile(POOLTILE, 128, 128)) {
         std::fputs("Not enough memory for slime!\n", stdout);

@@ -1,4 +1,4 @@
-// Group files and the resource handles that read loose files and group entries alike.
+// Group files and the resource handles that read loose files, zip entries and group entries alike.
 #include "resources/groupfiles.h"
 
 #include <fcntl.h>
@@ -12,6 +12,8 @@
 #include <new>
 
 #include "console/osd.h"
+#include "pictures/zipentry.h"
+#include "pictures/zipindex.h"
 #include "system/regularfile.h"
 
 namespace {
@@ -20,7 +22,7 @@ constexpr int GROUPHEADERBYTES = 16;      // signature and entry count
 constexpr int GROUPDIRECTORYBYTES = 16;   // per entry: name and size
 constexpr int SIGNATURELENGTH = 12;
 
-enum class HandleKind { free, disk, group };
+enum class HandleKind { free, disk, zip, group };
 
 // One registered group file.
 struct GroupRec {
@@ -38,13 +40,17 @@ struct HandleRec {
     int descriptor;    // disk file
     int group;         // group entry: its group and index
     int32_t entry;
-    int32_t position;  // group entry: position within the entry, not clamped
+    int32_t position;  // group entry: position within the entry, not clamped; zip entry: where
+                       // it stood when it last lost the shared stream
+    int32_t size;      // zip entry: uncompressed size
+    char name[ZIPNAMELIMIT + 1];  // zip entry: its name, to reopen it
 };
 
 GroupRec groups[GROUPLIMIT] = {{-1, 0, nullptr, nullptr, 0, 0}, {-1, 0, nullptr, nullptr, 0, 0},
                                {-1, 0, nullptr, nullptr, 0, 0}, {-1, 0, nullptr, nullptr, 0, 0}};
 int groupcount = 0;  // groups registered: slots 0 .. groupcount - 1
 HandleRec handles[HANDLELIMIT] = {};
+int activeziphandle = -1;  // the zip handle that holds the one open zip stream, or -1
 
 int32_t readint32le(const uint8_t *bytes) {
     return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -163,6 +169,24 @@ int32_t readgroupentry(HandleRec &handle, void *buffer, int32_t count) {
     return static_cast<int32_t>(got);
 }
 
+// Zip entries share one stream: the active handle gives it up, remembering where it stood.
+void releasezipstream() {
+    if (activeziphandle < 0) return;
+    handles[activeziphandle].position = tellzipentry();
+    closezipentry();
+    activeziphandle = -1;
+}
+
+// Makes a zip handle the active one, reopening its entry at its remembered position.
+bool claimzipstream(int handle) {
+    if (activeziphandle == handle) return true;
+    releasezipstream();
+    if (openzipentry(handles[handle].name) == nullptr) return false;
+    seekzipentry(handles[handle].position, 0);
+    activeziphandle = handle;
+    return true;
+}
+
 // Strips "GRP:" and one slash after it; returns true when the prefix was there.
 bool stripgroupprefix(const char *&name) {
     if (lowercase(name[0]) != 'g' || lowercase(name[1]) != 'r' || lowercase(name[2]) != 'p' || name[3] != ':')
@@ -180,8 +204,7 @@ int addgroupfile(const char *path) {
     uint8_t magic[4];
     if (readfully(descriptor, magic, 4) == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4) {
         close(descriptor);
-        OSD_PrintText("%s: zip archives cannot be read yet\n", path);
-        return -1;
+        return addziparchive(path);
     }
     if (groupcount >= GROUPLIMIT) {
         close(descriptor);
@@ -211,7 +234,17 @@ int openresource(const char *name, int searchmode) {
         // must not hide an archived file.
         const int descriptor = openregularfile(name);
         if (descriptor >= 0) {
-            handles[slot] = {HandleKind::disk, descriptor, -1, 0, 0};
+            handles[slot] = {HandleKind::disk, descriptor, -1, 0, 0, 0, {}};
+            return slot;
+        }
+    }
+    if (searchmode != 1 && std::strlen(name) <= ZIPNAMELIMIT && findzipentry(name) >= 0) {
+        releasezipstream();
+        const ZipEntryRec *entry = openzipentry(name);
+        if (entry != nullptr) {
+            handles[slot] = {HandleKind::zip, -1, -1, 0, 0, static_cast<int32_t>(entry->uncompressedsize), {}};
+            std::strcpy(handles[slot].name, name);
+            activeziphandle = slot;
             return slot;
         }
     }
@@ -221,7 +254,7 @@ int openresource(const char *name, int searchmode) {
         if (!groupopen(g)) continue;
         for (int32_t e = groups[g].entrycount - 1; e >= 0; --e) {
             if (sameignoringcase(name, groups[g].names[e])) {
-                handles[slot] = {HandleKind::group, -1, g, e, 0};
+                handles[slot] = {HandleKind::group, -1, g, e, 0, 0, {}};
                 return slot;
             }
         }
@@ -237,6 +270,7 @@ int32_t readresource(int handle, void *buffer, int32_t count) {
         const ssize_t got = read(h.descriptor, buffer, static_cast<size_t>(count));
         return static_cast<int32_t>(got);
     }
+    if (h.kind == HandleKind::zip) return claimzipstream(handle) ? readzipentry(buffer, count) : 0;
     return readgroupentry(h, buffer, count);
 }
 
@@ -248,6 +282,7 @@ int32_t seekresource(int handle, int32_t offset, int origin) {
         const off_t result = lseek(h.descriptor, offset, whence[origin]);
         return result < 0 || result > INT32_MAX ? -1 : static_cast<int32_t>(result);
     }
+    if (h.kind == HandleKind::zip) return claimzipstream(handle) ? seekzipentry(offset, origin) : -1;
     const int64_t size = entrysize(h);
     if (size < 0) return -1;
     const int64_t base = origin == 0 ? 0 : origin == 1 ? h.position : size;
@@ -265,6 +300,7 @@ int32_t resourcelength(int handle) {
         if (fstat(h.descriptor, &info) != 0 || info.st_size > INT32_MAX) return -1;
         return static_cast<int32_t>(info.st_size);
     }
+    if (h.kind == HandleKind::zip) return h.size;
     return static_cast<int32_t>(entrysize(h));
 }
 
@@ -275,6 +311,7 @@ int32_t tellresource(int handle) {
         const off_t result = lseek(h.descriptor, 0, SEEK_CUR);
         return result < 0 || result > INT32_MAX ? -1 : static_cast<int32_t>(result);
     }
+    if (h.kind == HandleKind::zip && activeziphandle == handle) return tellzipentry();
     return h.position;
 }
 
@@ -282,12 +319,16 @@ void closeresource(int handle) {
     if (!validhandle(handle)) return;
     HandleRec &h = handles[handle];
     if (h.kind == HandleKind::disk) close(h.descriptor);
-    h = {HandleKind::free, -1, -1, 0, 0};
+    if (h.kind == HandleKind::zip && activeziphandle == handle) {
+        closezipentry();
+        activeziphandle = -1;
+    }
+    h = {HandleKind::free, -1, -1, 0, 0, 0, {}};
 }
 
 void closegroupfiles() {
     for (int g = 0; g < groupcount; ++g) freegroup(groups[g]);
     groupcount = 0;
     for (HandleRec &h : handles)
-        if (h.kind == HandleKind::group) h = {HandleKind::free, -1, -1, 0, 0};
+        if (h.kind == HandleKind::group) h = {HandleKind::free, -1, -1, 0, 0, 0, {}};
 }

@@ -5,6 +5,7 @@
 #include "render/classic/cpuvariants.h"
 #include "render/classic/projection.h"
 #include "render/polygon/models.h"
+#include "render/polygon/replacements.h"
 #include "resources/cache.h"
 #include "system/modelist.h"
 #include "system/system.h"
@@ -46,6 +47,7 @@ void engineinit() {
     skyshadedistance = 512;
     resetvoxels();
     resetmodels();
+    resetreplacements();
     paletteloaded = false;
     freecolourtables();
     std::memset(tilepixels, 0, sizeof tilepixels);
@@ -66,4 +68,5 @@ void engineshutdown() {
     std::memset(tilepixels, 0, sizeof tilepixels);
     std::memset(voxellevels, 0, sizeof voxellevels);
     resetmodels();
+    resetreplacements();
 }
