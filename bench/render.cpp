@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/camerapath.h"
+#include "bench/support/polygonmodes.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
 #include "render/classic/sky.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                     height, CAMERAPATHVIEWS, CAMERAPATHVIEWS / seconds, seconds * 1e9 / pixels);
         framebase = nullptr;
     }
+    benchpolygonmodes(path, 640, 480);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %ld KiB\n", usage.ru_maxrss);

@@ -8,6 +8,7 @@
 #include "render/classic/maskedcolumns.h"
 #include "render/classic/surface.h"
 #include "render/classic/walls.h"
+#include "render/polygon/polysprites.h"
 #include "world/records.h"
 
 namespace {
@@ -17,7 +18,11 @@ int16_t otherrows[VIEWCOLUMNLIMIT];  // the other sector's ceiling or floor line
 }  // namespace
 
 void drawmaskedwall(int32_t index) {
-    if (rendermode != 0 || index < 0 || index >= maskedwallcount) return;
+    if (rendermode != 0) {
+        polydrawmaskedwall(index);
+        return;
+    }
+    if (index < 0 || index >= maskedwallcount) return;
     const int32_t scan = maskedwalls[index];
     const int32_t sector = scansector[scan], wallindex = scanwall[scan];
     const WallRec& wall = walls[wallindex];

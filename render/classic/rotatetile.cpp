@@ -10,6 +10,7 @@
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
+#include "render/polygon/polysprites.h"
 #include "system/frame.h"
 #include "system/video.h"
 #include "world/engine.h"
@@ -205,7 +206,7 @@ void drawbyrows(const TileDrawRec& t, int32_t first, int32_t last) {
 void drawtile2d(const PermanentTileRec& call) {
     const int32_t tile = validtile(call.tile);
     const int32_t width = tilewidth[tile], height = tileheight[tile];
-    if (width <= 0 || height <= 0 || framebase == nullptr) return;
+    if (width <= 0 || height <= 0 || (framebase == nullptr && rendermode != 3)) return;
     const uint8_t flags = call.flags;
     const bool virtualscreen = (flags & ROTATE_VIRTUALSCREEN) != 0;
     const bool ignorelimits = (flags & ROTATE_IGNORELIMITS) != 0;
@@ -252,6 +253,15 @@ void drawtile2d(const PermanentTileRec& call) {
     corners[1] = {corners[0].x + yv2 * width, corners[0].y + yv * width};
     corners[2] = {corners[1].x - xv2 * height, corners[1].y + xv * height};
     corners[3] = {corners[0].x - xv2 * height, corners[0].y + xv * height};
+    if (rendermode != 0) {
+        double cornerx[4], cornery[4];
+        for (int i = 0; i < 4; i++) {
+            cornerx[i] = corners[i].x / 65536.0;
+            cornery[i] = corners[i].y / 65536.0;
+        }
+        polydrawtile2d(cornerx, cornery, tile, call.shade, call.palette, flags, cx1, cy1, cx2, cy2);
+        return;
+    }
     const int64_t left = int64_t{cx1} << 16, right = (int64_t{cx2} + 1) << 16;
     const int64_t top = int64_t{cy1} << 16, bottom = (int64_t{cy2} + 1) << 16;
     int above = 0, below = 0, leftof = 0, rightof = 0;

@@ -13,6 +13,7 @@
 #include "render/classic/projection.h"
 #include "render/classic/runs.h"
 #include "render/classic/scene.h"
+#include "render/polygon/traversal.h"
 #include "system/frame.h"
 #include "world/records.h"
 #include "world/spritelists.h"
@@ -280,6 +281,7 @@ void drawscene(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, in
         opentop[column] = static_cast<int16_t>(screencliptop[viewleft + column] - viewtop);
         openbottom[column] = static_cast<int16_t>(screenclipbottom[viewleft + column] - viewtop);
     }
+    polydrawscene();
     if (rendermode != 0) return;
 
     lockframe();

@@ -11,6 +11,7 @@
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/voxels.h"
+#include "render/polygon/polysprites.h"
 #include "render/classic/walls.h"
 #include "system/video.h"
 #include "world/tiles.h"
@@ -28,7 +29,11 @@ MaskedBlend spriteblend(const SpriteRec& sprite) {
 }
 
 void drawscenesprite(int32_t index) {
-    if (rendermode != 0 || index < 0 || index >= sortedcount) return;
+    if (rendermode != 0) {
+        polydrawsprite(index);
+        return;
+    }
+    if (index < 0 || index >= sortedcount) return;
     const SpriteRec& sprite = *sortedsprites[index];
     if (sprite.ownerid < 0 || sprite.scalex == 0 || sprite.scaley == 0) return;
     const int32_t depth = spritedepth[index];

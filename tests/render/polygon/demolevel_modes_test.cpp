@@ -1,0 +1,269 @@
+// The demo level drawn from the same places by the classic renderer (mode 0) and the polygonal
+// software renderers (modes 1 and 2): the three frames of each place are saved side by side
+// for a person to look at, and the textured frame must agree with the classic one on most
+// pixels inside surfaces.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
+#include "render/classic/camera.h"
+#include "render/classic/masked.h"
+#include "render/classic/mirror.h"
+#include "render/classic/pixelbatch.h"
+#include "render/classic/scan.h"
+#include "render/classic/sky.h"
+#include "render/classic/spans.h"
+#include "render/classic/view.h"
+#include "system/frame.h"
+#include "tools/builder/pngwriter.h"
+#include "world/mapfile.h"
+#include "world/palette.h"
+#include "world/records.h"
+#include "world/tables.h"
+#include "world/tiles.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+constexpr int32_t EYE = 40 << 8;
+
+void sectorcentre(int16_t sector, int32_t& x, int32_t& y) {
+    int64_t sx = 0, sy = 0;
+    const SectorRec& s = sectors[sector];
+    for (int w = s.firstwall; w < s.firstwall + s.wallcount; w++) {
+        sx += walls[w].x;
+        sy += walls[w].y;
+    }
+    x = static_cast<int32_t>(sx / s.wallcount);
+    y = static_cast<int32_t>(sy / s.wallcount);
+}
+
+int16_t angletowards(int32_t dx, int32_t dy) {
+    int best = 0;
+    int64_t bestdot = INT64_MIN;
+    for (int a = 0; a < 2048; a++) {
+        const int64_t dot = int64_t{dx} * sinetable[(a + 512) & 2047] + int64_t{dy} * sinetable[a];
+        if (dot > bestdot) {
+            bestdot = dot;
+            best = a;
+        }
+    }
+    return static_cast<int16_t>(best);
+}
+
+struct Place {
+    const char* name;
+    int16_t sector, facing;
+    int32_t horiz;
+    int16_t turn;
+    int32_t forward;
+    int16_t skybits;
+    int16_t roll;  // 0..2047
+};
+
+struct DemoLevelModes : ::testing::Test {
+    char previous[PATH_MAX] = {};
+    std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
+
+    void SetUp() override {
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+        readtablesfile();
+        readpalettefile();
+        ASSERT_NE(lookuptables[0], nullptr);
+        settranslucencytable(blendtable);
+        setflatspanshade(lookuptables[0]);
+        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+        MapStart start{};
+        ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+        framebase = frame.data();
+        framepitch = PITCH;
+        framebytes = PITCH * HEIGHT;
+        setscreensize(WIDTH, HEIGHT);
+        gamemodeset = true;
+        // The polygonal software modes have no distance shading: neither has the classic here.
+        shadedistance = skyshadedistance = 0;
+        skytype = 2;
+        skyyoffset = 0;
+    }
+    void TearDown() override {
+        rendermode = 0;
+        setviewroll(0);
+        framebase = nullptr;
+        gamemodeset = false;
+        ASSERT_EQ(chdir(previous), 0);
+    }
+    std::vector<uint8_t> draw(int mode, int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, int16_t sector) {
+        rendermode = mode;
+        std::fill(frame.begin(), frame.end(), 0);
+        drawscene(x, y, z, angle, horiz, sector);
+        drawmasked();
+        std::vector<uint8_t> visible(WIDTH * HEIGHT);
+        for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
+        return visible;
+    }
+};
+
+// Pixels inside a flat-mode polygon (its 3 x 3 neighbourhood holds no outline or other colour)
+// and how many of them the textured frame draws as the classic frame does.
+struct Agreement {
+    long inside = 0, equal = 0;
+};
+
+Agreement agreement(const std::vector<uint8_t>& classic, const std::vector<uint8_t>& flat,
+                    const std::vector<uint8_t>& textured) {
+    Agreement a;
+    for (int r = 1; r + 1 < HEIGHT; r++) {
+        for (int c = 1; c + 1 < WIDTH; c++) {
+            const uint8_t centre = flat[r * WIDTH + c];
+            bool uniform = true;
+            for (int dr = -1; dr <= 1 && uniform; dr++) {
+                for (int dc = -1; dc <= 1; dc++) uniform &= flat[(r + dr) * WIDTH + c + dc] == centre;
+            }
+            if (!uniform) continue;
+            a.inside++;
+            // The same texel, or one a pixel away (the two renderers round differently).
+            bool near = false;
+            for (int dr = -1; dr <= 1 && !near; dr++) {
+                for (int dc = -1; dc <= 1; dc++) near |= classic[(r + dr) * WIDTH + c + dc] == textured[r * WIDTH + c];
+            }
+            a.equal += near;
+        }
+    }
+    return a;
+}
+
+void saveside(const std::string& path, const std::vector<std::vector<uint8_t>>& frames) {
+    const int count = static_cast<int>(frames.size());
+    const int width = WIDTH * count + 4 * (count - 1);
+    std::vector<uint8_t> side(width * HEIGHT, 0);
+    for (int i = 0; i < count; i++) {
+        for (int r = 0; r < HEIGHT; r++) std::copy_n(&frames[i][r * WIDTH], WIDTH, &side[r * width + i * (WIDTH + 4)]);
+    }
+    writepngpalette(path, width, HEIGHT, side.data(), basepalette);
+}
+
+TEST_F(DemoLevelModes, TexturedFramesAgreeWithTheClassicOnesInsideSurfaces) {
+    const Place places[] = {
+        {"start", 0, 0, 100, 256, 0, 1, 0},
+        {"courtyard-pool", 38, 39, 100, 0, -2048, 1, 0},
+        {"courtyard-look-up", 38, 39, 200, 1024, 0, 1, 0},
+        {"terrace", 14, 17, 100, 1024, 0, 3, 0},
+        {"ramp-uphill", 17, 14, 100, 0, 0, 3, 0},
+        {"ramp-downhill", 17, 14, 100, 1024, 0, 3, 0},
+        {"lavahall", 46, 48, 100, 0, -1500, 1, 0},
+        {"lavahall-look-down", 46, 48, 0, 512, 0, 1, 0},
+    };
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    std::filesystem::create_directories(directory);
+    long inside = 0, equal = 0;
+    for (const Place& place : places) {
+        int32_t x = 0, y = 0, tx = 0, ty = 0;
+        sectorcentre(place.sector, x, y);
+        sectorcentre(place.facing, tx, ty);
+        const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - x, ty - y);
+        const int16_t angle = static_cast<int16_t>((facing + place.turn) & 2047);
+        x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
+        y += (place.forward * sinetable[facing]) >> 14;
+        int16_t sector = place.sector;
+        locatesector(x, y, sector);
+        ASSERT_GE(sector, 0) << place.name;
+        const int32_t z = floorheightat(sector, x, y) - EYE;
+        skytilebits = place.skybits;
+        std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
+        const auto classic = draw(0, x, y, z, angle, place.horiz, sector);
+        const auto flat = draw(1, x, y, z, angle, place.horiz, sector);
+        const auto textured = draw(2, x, y, z, angle, place.horiz, sector);
+        saveside(directory + "/polygon-modes-" + place.name + ".png", {classic, flat, textured});
+        if (place.horiz != 100) continue;  // the classic renderer shears rows instead of pitching
+        const Agreement a = agreement(classic, flat, textured);
+        std::printf("%-20s %6ld of %6ld pixels inside surfaces agree (%.1f%%)\n", place.name, a.equal, a.inside,
+                    a.inside > 0 ? 100.0 * a.equal / a.inside : 0.0);
+        inside += a.inside;
+        equal += a.equal;
+    }
+    std::printf("all places: %ld of %ld (%.1f%%)\n", equal, inside, inside > 0 ? 100.0 * equal / inside : 0.0);
+    EXPECT_GT(equal * 100, inside * 85);
+}
+
+// A rolled view in the polygonal modes (the classic renderer rolls through a tile instead):
+// the whole view is still covered.
+TEST_F(DemoLevelModes, ARolledViewIsCoveredInBothPolygonalModes) {
+    int32_t x = 0, y = 0;
+    sectorcentre(0, x, y);
+    const int32_t z = floorheightat(0, x, y) - EYE;
+    skytilebits = 1;
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    std::filesystem::create_directories(directory);
+    for (int16_t roll : {100, 1900, 512}) {
+        setviewroll(roll);
+        std::vector<std::vector<uint8_t>> frames;
+        for (int mode : {1, 2}) {
+            rendermode = mode;
+            std::fill(frame.begin(), frame.end(), 0);
+            drawscene(x, y, z, 256, 120, 0);
+            std::vector<uint8_t> visible(WIDTH * HEIGHT);
+            for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
+            // Colour 0 is never a shade of the demo art's walls and floors here.
+            EXPECT_LT(std::count(visible.begin(), visible.end(), 0), WIDTH * HEIGHT / 100) << roll << " " << mode;
+            frames.push_back(visible);
+        }
+        saveside(directory + "/polygon-modes-roll-" + std::to_string(roll) + ".png", frames);
+    }
+    setviewroll(0);
+}
+
+// From the middle of every sector of the level, in four directions, both polygonal modes cover
+// the whole view: no crack between surfaces lets the cleared frame show through. (Blocking
+// portals show their masked tile's transparent texels as colour 255 in every mode.)
+TEST_F(DemoLevelModes, EverySectorIsCoveredInBothPolygonalModes) {
+    constexpr uint8_t UNDRAWN = 255;
+    skytilebits = 1;
+    long worst = 0;
+    int views = 0;
+    auto undrawnafter = [&](int mode, int32_t x, int32_t y, int32_t z, int16_t angle, int16_t sector) {
+        rendermode = mode;
+        std::fill(frame.begin(), frame.end(), UNDRAWN);
+        drawscene(x, y, z, angle, 100, sector);
+        long undrawn = 0;
+        for (int r = 0; r < HEIGHT; r++) undrawn += std::count(&frame[r * PITCH], &frame[r * PITCH] + WIDTH, UNDRAWN);
+        return undrawn;
+    };
+    for (int16_t s = 0; s < sectortotal; s++) {
+        int32_t x = 0, y = 0;
+        sectorcentre(s, x, y);
+        if (pointinsector(x, y, s) != 1) continue;
+        int32_t ceilingz = 0, floorz = 0;
+        sectorheightsat(s, x, y, ceilingz, floorz);
+        if (floorz - ceilingz < 2 * 256) continue;  // closed doors
+        const int32_t z = std::max(ceilingz + 256, floorz - EYE);
+        for (int16_t angle : {0, 512, 1024, 1536}) {
+            const long classic = undrawnafter(0, x, y, z, angle, s);
+            for (int mode : {1, 2}) {
+                const long undrawn = undrawnafter(mode, x, y, z, angle, s) - classic;
+                if (mode == 2) drawmasked();  // for the sanitizers: every sprite of the level
+                if (classic != 0 && mode == 1) continue;  // flat mode paints blocking portals whole
+                worst = std::max(worst, undrawn);
+                EXPECT_LT(undrawn, classic == 0 ? 40 : 40 + classic / 10)
+                    << "sector " << s << " angle " << angle << " mode " << mode << " classic " << classic;
+                views++;
+            }
+        }
+    }
+    std::printf("%d views, at most %ld pixels more undrawn than in the classic frame\n", views, worst);
+}
+
+}  // namespace
+
+#endif
