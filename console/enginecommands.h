@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-extern int32_t screencaptureformat;  // screenshot file format: 0 TGA, anything else PCX
+extern int32_t screencaptureformat;  // screenshot file format: 0 TGA, 2 PNG, anything else PCX
 
 // Registers "setrendermode", "dumptorvexinfo", "screencaptureformat", "novoxmips", "usevoxels",
 // "glinfo" and "glusecds", in that order.

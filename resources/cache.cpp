@@ -154,6 +154,13 @@ void releasecache(const uint8_t *block) {
     }
 }
 
+bool cacheholds(uint8_t *const *owner) {
+    if (*owner == nullptr) return false;
+    for (int32_t i = 0; i < cacheentrycount; ++i)
+        if (cacheentries[i].owner == owner && *cacheentries[i].lock != 0) return true;
+    return false;
+}
+
 void decaycachelocks() {
     if (cacheentrycount <= 0) return;
     const int32_t visits = cacheentrycount / 16 + 1;

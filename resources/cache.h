@@ -38,6 +38,10 @@ void allocache(uint8_t **owner, int32_t count, uint8_t *lock);
 // with the previous free stretch, or failing that with the next one.
 void releasecache(const uint8_t *block);
 
+// Whether a block is placed for this owner pointer; false once it was evicted or released, or
+// after initcache or closecache forgot every block.
+bool cacheholds(uint8_t *const *owner);
+
 // Ages about one sixteenth of the entries: locks 2..199 drop by one, never to 0.
 void decaycachelocks();
 

@@ -8,6 +8,7 @@
 #include "game/player/players.h"
 #include "game/screen/screen.h"
 #include "game/screen/parts.h"
+#include "render/classic/capture.h"
 #include "render/classic/frame.h"
 #include "render/classic/view.h"
 #include "sound/config.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int KEY_F4 = 0x3E, KEY_F5 = 0x3F, KEY_F11 = 0x57;
+constexpr int KEY_F4 = 0x3E, KEY_F5 = 0x3F, KEY_F11 = 0x57, KEY_F12 = 0x58;
 constexpr int KEY_SCROLLLOCK = 0x46, KEY_INSERT = 0xD2, KEY_DELETE = 0xD3;
 constexpr int BRIGHTNESSSTEPS = 9;        // F11 cycles levels 0..8
 constexpr int32_t MODEMESSAGETICKS = 600;
@@ -114,6 +115,9 @@ void removelastplayer() {
 
 void handlescreenkeys() {
     if (takekey(KEY_F5)) halfresolution = !halfresolution;
+    if (takekey(KEY_F12)) {
+        capturescreen("captxxxx.tga", keystate[KEYCODE_LEFTSHIFT] != 0 || keystate[KEYCODE_RIGHTSHIFT] != 0);
+    }
     if (takekey(KEY_F4)) nextvideomode(keystate[KEYCODE_LEFTSHIFT] != 0 || keystate[KEYCODE_RIGHTSHIFT] != 0);
     if (takekey(KEY_F11)) {
         setbrightnesslevel((brightnesslevel + 1) % BRIGHTNESSSTEPS, basepalette, 0);
