@@ -9,6 +9,7 @@
 #include "render/classic/frame.h"
 #include "render/classic/lines2d.h"
 #include "render/classic/rotatetile.h"
+#include "render/classic/texturedmap.h"
 #include "render/classic/view.h"
 #include "world/mapseen.h"
 #include "world/records.h"
@@ -166,8 +167,10 @@ void drawlinemap(int p, const CameraRec& camera, int32_t fraction) {
     map.yv = int64_t{sine(-camera.angle - 512)} * map.zoom;
     map.xv2 = (map.xv * viewaspect) >> 16;
     map.yv2 = (map.yv * viewaspect) >> 16;
-    // The filled map of mode 2 is not drawn yet: its lines go over a cleared view.
-    if (textured) clearviewwindow(0);
+    if (textured) {
+        clearviewwindow(0);
+        drawtexturedmap(camera.x, camera.y, map.zoom, camera.angle);
+    }
 
     drawportalwalls(p, map, textured);
     for (int32_t s = 0; s < sectortotal; s++) {
