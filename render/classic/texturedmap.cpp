@@ -239,7 +239,7 @@ bool floortexture(const MapView& view, const SectorRec& sector, const PlaneTileR
 void drawfloor(const MapView& view, const SectorRec& sector) {
     PlaneTileRec tile{};
     if (!prepareplanetile(sector.floortile, false, tile)) return;
-    const uint8_t* shades = sector.floorpalette < LOOKUPLIMIT ? lookuptables[sector.floorpalette] : nullptr;
+    const uint8_t* shades = lookuptables[sector.floorpalette];
     if (shades == nullptr) shades = lookuptables[shadedpalette(surfacepalette)];
     if (shades == nullptr) return;
     Affine u{}, v{};
