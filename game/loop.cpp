@@ -131,6 +131,7 @@ int runmainloop() {
         }
         if (escapequeued()) keystate[KEY_ESCAPE] = 1;
         OSD_RunPending();
+        musicupdate();
         readhotkeys();
         while (movequeueplay != movequeuefill[0]) runtick();
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));

@@ -1,14 +1,37 @@
-// The music stream; silent until the output exists.
+// The music calls of the game over the stream decoder and the mixer.
 #include "sound/music.h"
 
-void musicopen(const char *name)
-{
+#include "sound/library.h"
+#include "sound/musicbuffer.h"
+#include "sound/musicstream.h"
+#include "sound/sound.h"
+
+bool musicplaying = false;
+
+void musicopen(const char* name) {
+    if (!musicon || !soundon || musicstreamready) return;
+    emptymusicbuffer();
+    openmusicstream(name);
 }
 
-void musicplay()
-{
+void musicplay() {
+    if (!musicstreamready || musicplaying) return;
+    decodemusicstream(INT32_MAX);
+    musicstreamstart(musicstreamrate);
+    musicplaying = true;
 }
 
-void musicstop()
-{
+void musicstop() {
+    if (!musicplaying) return;
+    musicstreamhalt();
+    musicplaying = false;
+}
+
+void musicupdate() {
+    if (musicplaying) decodemusicstream(INT32_MAX);
+}
+
+void musicclose() {
+    musicstop();
+    closemusicstream();
 }

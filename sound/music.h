@@ -1,5 +1,7 @@
-// The music stream: one Ogg Vorbis file read through the resource files, looped, mixed in.
+// The game's music: one Ogg Vorbis file read through the resource files, looped, mixed in.
 #pragma once
+
+extern bool musicplaying;  // the stream was started and not stopped
 
 // With music on and no stream open, opens `name` (a loose file or one inside a group file) for
 // looped play; a missing or damaged file gives no music and a message.
@@ -10,3 +12,10 @@ void musicplay();
 
 // With the stream playing, stops it.
 void musicstop();
+
+// Keeps the mixer supplied: decodes music into its buffer while the stream plays. The game calls
+// it every frame; it costs nothing while no music plays.
+void musicupdate();
+
+// Stops the music and closes its stream (the sound's shut-down).
+void musicclose();

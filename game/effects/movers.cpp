@@ -11,6 +11,7 @@
 #include "geometry/cliplines.h"
 #include "geometry/spriteposition.h"
 #include "geometry/wallpoints.h"
+#include "sound/playsound.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
@@ -53,7 +54,7 @@ bool doortouches(const SwingDoorRec &door, const PlayerRec &player) {
 // Stops the door when it has reached either end; true when it stopped.
 bool stopatend(SwingDoorRec &door) {
     if (door.angle == door.closedangle) {
-        soundpitch(3840, 511);  // "closdoor.wav"
+        playsound("closdoor.wav", soundpitch(3840, 511), SOUNDFULLVOLUME);
         door.speed = 0;
         return true;
     }

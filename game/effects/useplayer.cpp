@@ -5,6 +5,7 @@
 #include "game/player/player.h"
 #include "game/player/players.h"
 #include "game/effects/usesector.h"
+#include "sound/playsound.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 
@@ -53,7 +54,7 @@ void drink(int p) {
     PlayerRec &player = players[p];
     if (lastuse.nearwall >= 0 && walls[lastuse.nearwall].primarytag == WALL_FOUNTAIN) {
         if (changefountain(walls[lastuse.nearwall], FOUNTAINTILE, DRINKINGTILE)) {
-            soundpitch(4032, 127);  // "water.wav"
+            playsound("water.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
             player.drinkwall = lastuse.nearwall;
         }
     }
@@ -61,7 +62,7 @@ void drink(int p) {
     player.drinktimer -= 3;
     while (player.drinktimer < 0) {
         player.drinktimer += DRINKTICKS;
-        soundpitch(4032, 127);  // "water.wav"
+        playsound("water.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
         adjusthealth(p, DRINKHEALTH);
     }
 }
@@ -78,7 +79,7 @@ void usesprite(int sprite) {
     if (s.primarytag == SPRITE_SWITCHTAG) {
         activatetag(s.secondarytag);
         flipswitch(s.tile, s.primarytag, s.secondarytag);
-        soundpitch(3968, 255);  // "switch.wav"
+        playsound("switch.wav", soundpitch(3968, 255), SOUNDFULLVOLUME);
     }
 }
 
@@ -102,7 +103,7 @@ void playeruse(int p) {
         WallRec &wall = walls[lastuse.nearwall];
         activatetag(wall.secondarytag);
         flipswitch(wall.maskedtile, wall.primarytag, wall.secondarytag);
-        soundpitch(3968, 255);  // "switch.wav"
+        playsound("switch.wav", soundpitch(3968, 255), SOUNDFULLVOLUME);
     }
     if (lastuse.nearsprite >= 0) usesprite(lastuse.nearsprite);
 }

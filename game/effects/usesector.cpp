@@ -7,6 +7,7 @@
 #include "game/weapons/weapons.h"
 #include "geometry/heights.h"
 #include "geometry/wallpoints.h"
+#include "sound/playsound.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 
@@ -44,7 +45,7 @@ void operateplane(int32_t &plane, int32_t opposite, bool split, int32_t opened) 
     if (plane == opposite) goal = opened;
     else if (split) goal = middle;
     if (startanimation(&plane, goal, DOORVELOCITY, DOORACCELERATION) >= 0)
-        soundpitch(3968, 255);  // "updowndr.wav"
+        playsound("updowndr.wav", soundpitch(3968, 255), SOUNDFULLVOLUME);
 }
 
 void operateceiling(int sector, bool split) {
@@ -112,6 +113,8 @@ void operatecentredoor(int sector, int32_t cx, int32_t cy) {
             slide(after.x, cx + ex);
         }
     }
+    playsound("updowndr.wav", 3840, SOUNDFULLVOLUME);
+    playsound("updowndr.wav", 4352, SOUNDFULLVOLUME);
 }
 
 // A door of two marked leaves, each two walls thick, meeting at the sector's centre.
@@ -160,6 +163,8 @@ void operateleafdoor(int sector, int32_t cx, int32_t cy) {
             slide(beyond.x, cx + ex);
         }
     }
+    playsound("updowndr.wav", 4032, SOUNDFULLVOLUME);
+    playsound("updowndr.wav", 4160, SOUNDFULLVOLUME);
 }
 
 void operateswingdoors(int sector) {
@@ -169,7 +174,7 @@ void operateswingdoors(int sector) {
         if (door.speed == 0) {
             if (door.angle == door.closedangle) {
                 door.speed = door.direction;
-                soundpitch(3840, 511);  // "opendoor.wav"
+                playsound("opendoor.wav", soundpitch(3840, 511), SOUNDFULLVOLUME);
             } else {
                 door.speed = static_cast<int16_t>(-door.direction);
             }

@@ -6,6 +6,7 @@
 #include "game/player/players.h"
 #include "geometry/angles.h"
 #include "geometry/sectorsearch.h"
+#include "sound/playsound.h"
 #include "world/mapseen.h"
 #include "world/records.h"
 #include "world/spritelists.h"
@@ -27,7 +28,7 @@ void warpobject(int32_t &x, int32_t &y, int32_t &z, int16_t &angle, int16_t &sec
     const int16_t target = warpsectors[to];
     const SectorRec &room = sectors[target];
     if (room.wallcount <= 0) return;
-    soundpitch(3008, 127);  // "warp.wav" where the body leaves
+    playsound("warp.wav", soundpitch(3008, 127), SOUNDFULLVOLUME);  // where the body leaves
     int64_t sumx = 0, sumy = 0;
     int facing = -1;
     for (int w = room.firstwall; w < room.firstwall + room.wallcount; w++) {
@@ -48,7 +49,7 @@ void warpobject(int32_t &x, int32_t &y, int32_t &z, int16_t &angle, int16_t &sec
         const int32_t midy = static_cast<int32_t>((static_cast<int64_t>(wall.y) + next.y) / 2);
         angle = static_cast<int16_t>(vectorangle(midx - x, midy - y));
     }
-    soundpitch(4032, 127);  // "warp.wav" where it arrives
+    playsound("warp.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);  // where it arrives
 }
 
 void sendthroughwarp(int sprite) {

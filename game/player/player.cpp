@@ -13,6 +13,7 @@
 #include "geometry/slidemove.h"
 #include "geometry/spriteposition.h"
 #include "geometry/verticalrange.h"
+#include "sound/playsound.h"
 #include "world/records.h"
 #include "world/tables.h"
 
@@ -106,7 +107,7 @@ int32_t eyegoal(PlayerRec &player, const Range &range) {
             player.pooltimer = static_cast<int16_t>(player.pooltimer - 3);
             if (player.pooltimer < 0) {
                 player.pooltimer = static_cast<int16_t>(player.pooltimer + POOLSOUNDTICKS);
-                soundpitch(4032, 127);  // "slime.wav" at the player
+                playsound("slime.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);  // at the player
             }
         }
     }
@@ -187,7 +188,7 @@ bool adjusthealth(int p, int32_t delta) {
         if (player.health > PLAYERMAXHEALTH) player.health = PLAYERMAXHEALTH;
         if (player.health < 1) {
             player.health = -1;
-            soundpitch(4032, 127);  // "death.wav" at the player
+            playsound("death.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);  // at the player
             if (hasplayersprite(p)) sprites[player.sprite].tile = DEADPLAYERTILE;
         }
         drawhealthfield(p);
@@ -226,7 +227,7 @@ void processplayer(int p) {
         sprites[player.sprite].angle = player.angle;
     }
     if (player.health >= 0 && (player.sector < 0 || range.floorz < range.ceilingz + CRUSHROOM)) {
-        soundpitch(4032, 127);  // "ouch.wav"
+        playsound("ouch.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
         adjusthealth(p, CRUSHDAMAGE);
     }
 

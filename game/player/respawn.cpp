@@ -10,6 +10,7 @@
 #include "geometry/pushclear.h"
 #include "geometry/random.h"
 #include "geometry/sectorsearch.h"
+#include "sound/playsound.h"
 #include "system/keyboard.h"
 #include "world/mapseen.h"
 #include "world/records.h"
@@ -129,6 +130,6 @@ void respawnplayer(int p) {
     body.tile = PLAYERTILE;
     body.scalex = body.scaley = 64;
     movespritetosector(player.sprite, player.sector);
-    soundpitch(4032, 127);  // "zipguns.wav" at the sprite
+    playsound("zipguns.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);  // at the sprite
     for (int k = 0; k < RESPAWNSPARKS; ++k) makespark(player.sprite);
 }

@@ -185,3 +185,36 @@ bool writefontsheet(const std::string& path, const uint8_t* largefont, const uin
     }
     return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
 }
+
+bool writewavesheet(const std::string& path, std::span<const WaveImage> waves, const uint8_t* largefont) {
+    constexpr int STRIPWIDTH = 600, PLOTHEIGHT = 64, LABELHEIGHT = 12, STRIPHEIGHT = PLOTHEIGHT + LABELHEIGHT + 4;
+    constexpr int SAMPLESPERCOLUMN = 24;  // 600 columns hold 1.3 s at 11025 Hz
+    Picture picture{STRIPWIDTH, STRIPHEIGHT * static_cast<int>(waves.size()), {}};
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 24);
+    for (size_t row = 0; row < waves.size(); row++) {
+        const WaveImage& wave = waves[row];
+        const int top = static_cast<int>(row) * STRIPHEIGHT;
+        char label[96];
+        std::snprintf(label, sizeof label, "%s  %zu samples  %.2f s%s", wave.name, wave.samples.size(),
+                      static_cast<double>(wave.samples.size()) / WAVEBASERATE, wave.looplength != 0 ? "  looped" : "");
+        text(picture, largefont, 2, top + 2, label, 230, 230, 230);
+        const int plottop = top + LABELHEIGHT + 2, middle = plottop + PLOTHEIGHT / 2;
+        for (int x = 0; x < STRIPWIDTH; x++) {
+            const size_t first = static_cast<size_t>(x) * SAMPLESPERCOLUMN;
+            const bool inloop = wave.looplength != 0 && static_cast<int64_t>(first) >= wave.loopstart &&
+                                static_cast<int64_t>(first) < static_cast<int64_t>(wave.loopstart) + wave.looplength;
+            for (int y = plottop; y < plottop + PLOTHEIGHT; y++) picture.set(x, y, 36, inloop ? 60 : 36, 44);
+            picture.set(x, middle, 70, 70, 80);
+            if (first >= wave.samples.size()) continue;
+            int lowest = 255, highest = 0;
+            for (size_t i = first; i < std::min(first + SAMPLESPERCOLUMN, wave.samples.size()); i++) {
+                lowest = std::min<int>(lowest, wave.samples[i]);
+                highest = std::max<int>(highest, wave.samples[i]);
+            }
+            const int ylow = middle + (128 - highest) * (PLOTHEIGHT / 2 - 1) / 128;
+            const int yhigh = middle + (128 - lowest) * (PLOTHEIGHT / 2 - 1) / 128;
+            for (int y = ylow; y <= yhigh; y++) picture.set(x, y, 120, 220, 140);
+        }
+    }
+    return writepngrgb(path, picture.width, picture.height, picture.rgb.data());
+}

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "sound/waveformat.h"
 #include "tools/builder/voxelbuilder.h"
 #include "tools/makedata/tileset.h"
 
@@ -28,3 +29,7 @@ bool writeshadedtiles(const std::string& path, const TileSet& tiles, std::span<c
 // Writes a PNG of printable ASCII in both built-in fonts, enlarged three times, drawn the way the
 // text routine reads the glyph bits.
 bool writefontsheet(const std::string& path, const uint8_t* largefont, const uint8_t* smallfont);
+
+// Writes a PNG with one strip per wave: its name, length and loop, and its envelope (the lowest
+// and highest sample of every column over time), the loop span shaded.
+bool writewavesheet(const std::string& path, std::span<const WaveImage> waves, const uint8_t* largefont);

@@ -20,8 +20,8 @@ std::string gameconfigtext() {
         "mouse = 1\n"
         "; samplerate: 0 6000, 1 8000, 2 11025, 3 16000, 4 22050, 5 32000, 6 44100 Hz\n"
         "samplerate = 4\n"
-        "; music plays \"neatsong.ogg\" when one is placed beside the data\n"
-        "music = 0\n"
+        "; music: 1 plays \"neatsong.ogg\" over the effects, 0 plays the effects alone\n"
+        "music = 1\n"
         "brightness = 0\n"
         "; Controls: key codes in hexadecimal (keyboard scan codes; 80 + code for extended keys).\n";
     for (int i = 0; i < KEYBINDINGCOUNT; i++) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/waveformat.h"
 #include "system/startup.h"
 #include "tools/builder/bytewriter.h"
 #include "tools/builder/groupfilewriter.h"
@@ -22,6 +23,7 @@
 #include "tools/makedata/models.h"
 #include "tools/makedata/palettedesign.h"
 #include "tools/makedata/readback.h"
+#include "tools/makedata/soundeffects.h"
 #include "tools/makedata/tileset.h"
 #include "tools/makedata/voxelmodels.h"
 #include "world/artformat.h"
@@ -34,7 +36,8 @@ namespace {
 // The files the engine reads through its file layer; "stuff.dat" packs them all, so the game
 // runs from the group file alone, while a loose file of the same name overrides its entry.
 constexpr const char* GROUPEDFILES[] = {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq",
-                                        "voxel001.dmq", "vozuzaro.map", CREATUREMODELFILE, CREATURESKINFILE};
+                                        "voxel001.dmq", "vozuzaro.map", CREATUREMODELFILE, CREATURESKINFILE,
+                                        "WAVES.ZRQ"};
 
 // A wall, a floor, a ceiling, a sky, a creature, the player and a pickup for the shading review.
 constexpr int SHADINGREVIEWTILES[] = {0, 1, 11, 12, 89, 110, 120, 77};
@@ -116,6 +119,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::vector<GeneratedWave> waves = makesoundeffects();
+    const std::vector<WaveImage> wavebank = waveimages(waves);
+
     const std::string config = gameconfigtext();
     const bool written =
         writebytesfile("palette.dat", encodepalettefile(palette, SHADELEVELS, lookup.data(), blend.data())) &&
@@ -123,6 +129,8 @@ int main(int argc, char** argv) {
         writebytesfile("tiles000.art", encodeart(tiles, 0, tiles.rbegin()->first)) &&
         writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) && writemodelfiles() &&
+        writebytesfile("WAVES.ZRQ", encodewavebank(wavebank)) &&
+        writewavesheet("review/waves.png", wavebank, largefont) &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
