@@ -23,6 +23,7 @@
 #include "tools/makedata/models.h"
 #include "tools/makedata/palettedesign.h"
 #include "tools/makedata/readback.h"
+#include "tools/makedata/song.h"
 #include "tools/makedata/soundeffects.h"
 #include "tools/makedata/tileset.h"
 #include "tools/makedata/voxelmodels.h"
@@ -37,7 +38,7 @@ namespace {
 // runs from the group file alone, while a loose file of the same name overrides its entry.
 constexpr const char* GROUPEDFILES[] = {"palette.dat", "tables.dat", "tiles000.art", "voxel000.dmq",
                                         "voxel001.dmq", "vozuzaro.map", CREATUREMODELFILE, CREATURESKINFILE,
-                                        "WAVES.ZRQ"};
+                                        "WAVES.ZRQ", "neatsong.ogg"};
 
 // A wall, a floor, a ceiling, a sky, a creature, the player and a pickup for the shading review.
 constexpr int SHADINGREVIEWTILES[] = {0, 1, 11, 12, 89, 110, 120, 77};
@@ -62,6 +63,15 @@ ByteBuffer encodeart(const TileSet& tiles, int first, int last) {
                           found->second.attrib, canvas.pixels.data()});
     }
     return encodeartfile(first, images);
+}
+
+bool writesong() {
+    const ByteBuffer song = makesongfile();
+    if (song.empty()) {
+        std::fprintf(stderr, "makedata: the music encoder refused its settings\n");
+        return false;
+    }
+    return writebytesfile("neatsong.ogg", song);
 }
 
 }  // namespace
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
         writebytesfile("tiles000.art", encodeart(tiles, 0, tiles.rbegin()->first)) &&
         writebytesfile("voxel000.dmq", playervoxel) && writebytesfile("voxel001.dmq", monstervoxel) &&
         writebytesfile("game.cfg", ByteBuffer(config.begin(), config.end())) && writemodelfiles() &&
-        writebytesfile("WAVES.ZRQ", encodewavebank(wavebank)) &&
+        writebytesfile("WAVES.ZRQ", encodewavebank(wavebank)) && writesong() &&
         writewavesheet("review/waves.png", wavebank, largefont) &&
         writecontactsheet("review/tiles.png", tiles, palette, largefont) &&
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
