@@ -1,0 +1,38 @@
+// Fuzzes the music path: any bytes as "neatsong.ogg", opened through the resource-file callbacks,
+// decoded round its loop into the music buffer and mixed.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/support/scratchdirectory.h"
+#include "sound/device.h"
+#include "sound/library.h"
+#include "sound/mixer.h"
+#include "sound/musicbuffer.h"
+#include "sound/musicstream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const std::string directory = scratchdirectory("musicstream");
+    static const bool started = [] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mixbycaller = true;
+        return soundlibraryinit(22050);
+    }();
+    if (!started) return 0;
+    const InDirectory inside(directory);
+    if (!writeinput("neatsong.ogg", data, size)) return 0;
+
+    if (openmusicstream("neatsong.ogg")) {
+        applysoundcommand({SoundCommandKind::musicplay, 0, 0, 0, musicstreamrate});
+        int16_t out[2 * 1024];
+        for (int pass = 0; pass < 4 && musicstreamready; pass++) {
+            decodemusicstream(20000);
+            mixaudio(out, 1024);
+        }
+        closemusicstream();
+        applysoundcommand({SoundCommandKind::musicstop, 0, 0, 0, 0});
+    }
+    emptymusicbuffer();
+    return 0;
+}
