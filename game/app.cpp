@@ -123,6 +123,12 @@ static void readsettings() {
                     configlinesread);
 }
 
+// The command line's settings win over those of "game.cfg".
+static void applycommandlinesettings() {
+    if (fullscreenoption >= 0) modefullscreen = fullscreenoption;
+    if (resolutionoption >= 0) resolutionindex = static_cast<uint8_t>(resolutionoption & 15);
+}
+
 constexpr const char* VOXELFILES[] = {"voxel000.dmq", "voxel001.dmq"};
 
 // Indexes the tile art with room in the cache for what the game keeps locked there: its own
@@ -170,6 +176,7 @@ int app_main(int count, char** arguments) {
     OSD_OpenLog("console.txt");
     writeearlymessages();
     readsettings();
+    applycommandlinesettings();
     if (netscriptpath) netgameflag = 1;
 
     addgroupfile("stuff.dat");
@@ -190,9 +197,11 @@ int app_main(int count, char** arguments) {
     skytilebits = 1;
     skytileoffsets[0] = skytileoffsets[1] = 0;
 
-    soundstart(0, musicsetting, samplerateentry(samplerateindex));
-    musicopen("neatsong.ogg");
-    musicplay();
+    if (!nosoundoption) {
+        soundstart(0, nomusicoption ? 0 : musicsetting, samplerateentry(samplerateindex));
+        musicopen("neatsong.ogg");
+        musicplay();
+    }
 
     loadart();
     loadtilevoxel(VOXELFILES[0], 120);

@@ -2,6 +2,7 @@
 #include "game/appvideo.h"
 
 #include "game/appfailure.h"
+#include "game/commandline.h"
 #include "render/classic/view.h"
 #include "sound/config.h"
 #include "system/video.h"
@@ -11,6 +12,8 @@ bool supporteddepth(int32_t depth) {
 }
 
 int setsettingsmode(int32_t width, int32_t height) {
+    if (widthoption > 0) width = widthoption;
+    if (heightoption > 0) height = heightoption;
     const uint8_t fullscreen = modefullscreen != 0 ? 1 : 0;
     if (!supporteddepth(bppsetting)) {
         warnstartup("game.cfg: bpp = %d is not a supported depth; using 8", bppsetting);

@@ -2,3 +2,4 @@
 #include "game/version.h"
 
 const char gamename[] = "Halvoric";
+const char gameversion[] = "0.1";

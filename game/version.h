@@ -2,3 +2,4 @@
 #pragma once
 
 extern const char gamename[];  // shown as "Starting Halvoric..." and in the window title
+extern const char gameversion[];  // printed by --version and in the manual page

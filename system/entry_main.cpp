@@ -7,6 +7,7 @@
 
 #include "console/enginecommands.h"
 #include "game/app.h"
+#include "game/commandline.h"
 #include "game/version.h"
 #include "system/environment.h"
 #include "system/startup.h"
@@ -14,6 +15,8 @@
 #include "system/video.h"
 
 int main(int argc, char** argv) {
+    // "--help" and "--version" answer without a display and touch no file.
+    if (int code = answerinformationoptions(argc, argv); code >= 0) return code;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         errorboxwithreason("Unable to start the display");
         return -1;

@@ -51,6 +51,55 @@ TEST(CommandLine, MapNamesAndTheNetOption) {
     netscriptpath = nullptr;
 }
 
+// What one run of readcommandline leaves in the option settings.
+struct OptionSettings {
+    bool nosound = false, nomusic = false;
+    int32_t fullscreen = -1, width = 0, height = 0, resolution = -1;
+    std::string record = {};
+    bool operator==(const OptionSettings&) const = default;
+};
+
+void resetoptions() {
+    nosoundoption = nomusicoption = false;
+    fullscreenoption = resolutionoption = -1;
+    widthoption = heightoption = 0;
+    recordpath = nullptr;
+    earlymessages[0] = '\0';
+}
+
+TEST(CommandLine, OptionsOfTheTableSetTheirSettingsAndOthersGetOneMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        OptionSettings settings;
+        const char* message;  // "" when none
+    };
+    const Case cases[] = {
+        {{"-nosound", "/NOMUSIC"}, {.nosound = true, .nomusic = true}, ""},
+        {{"-fullscreen", "-window"}, {.fullscreen = 0}, ""},  // the last one wins
+        {{"-Fullscreen"}, {.fullscreen = 1}, ""},
+        {{"-width", "800", "-height", "600", "-res", "9"}, {.width = 800, .height = 600, .resolution = 9}, ""},
+        {{"-record", "mine.dem"}, {.record = "mine.dem"}, ""},
+        {{"-width", "wide"}, {}, "Option -width needs a number after it; ignored\n"},
+        {{"-res"}, {}, "Option -res needs a number after it; ignored\n"},
+        {{"-record"}, {}, "Option -record needs a file name after it; ignored\n"},
+        {{"-bogus"}, {}, "Unknown option -bogus ignored (halvoric --help lists the options)\n"},
+    };
+    for (const Case& c : cases) {
+        resetoptions();
+        std::vector<std::string> words = {"halvoric"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        readcommandline(static_cast<int>(argv.size()), argv.data());
+        const OptionSettings got{nosoundoption, nomusicoption, fullscreenoption, widthoption, heightoption,
+                                 resolutionoption, recordpath ? recordpath : ""};
+        EXPECT_TRUE(got == c.settings) << c.arguments[0];
+        EXPECT_EQ(std::string(earlymessages), c.message) << c.arguments[0];
+    }
+    resetoptions();
+    std::strcpy(mapname, "vozuzaro.map");
+}
+
 struct NetScriptCase {
     const char* text;
     bool valid;
