@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
 
 #include "console/commandline.h"
 #include "console/osd.h"
@@ -25,10 +28,12 @@
 #include "render/classic/sky.h"
 #include "render/classic/view.h"
 #include "resources/groupfiles.h"
+#include "resources/searchpath.h"
 #include "sound/config.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "system/input.h"
+#include "system/paths.h"
 #include "system/regularfile.h"
 #include "system/startup.h"
 #include "system/timer.h"
@@ -38,6 +43,7 @@
 #include "world/tiles.h"
 #include "world/voxels.h"
 
+constexpr const char* PROGRAMNAME = "halvoric";  // its data, settings and saves folders
 constexpr int32_t TIMERRATE = 140;            // timer ticks per second
 constexpr int32_t ARTCACHEBYTES = 1048576;    // cache asked for by the tile art
 constexpr int POOLTILE = 34;                  // the pool surface, 128 x 128
@@ -108,19 +114,36 @@ void makesingleplayerlist() {
     viewedplayer = 0;
 }
 
-// "game.cfg": the defaults stand when it is missing or unreadable, and the message says which.
+// "game.cfg" of the working directory, else of the user's configuration directory: the
+// defaults stand when it is missing or unreadable, and the message says which.
 static void readsettings() {
-    if (readconfig("game.cfg") != 0) {
-        switch (pathkind("game.cfg")) {
+    char path[SEARCHPATHLIMIT + 16] = "game.cfg";
+    if (pathkind(path) == PathKind::missing) {
+        char directory[SEARCHPATHLIMIT];
+        userconfigdirectory(PROGRAMNAME, directory, sizeof directory);
+        if (directory[0]) std::snprintf(path, sizeof path, "%s/game.cfg", directory);
+        if (pathkind(path) == PathKind::missing) std::snprintf(path, sizeof path, "game.cfg");
+    }
+    if (readconfig(path) != 0) {
+        switch (pathkind(path)) {
         case PathKind::missing: OSD_PrintText("Configuration file not found, using defaults.\n"); break;
-        case PathKind::other: warnstartup("Configuration file game.cfg is not a regular file, using defaults."); break;
-        default: warnstartup("Configuration file game.cfg cannot be read, using defaults."); break;
+        case PathKind::other: warnstartup("Configuration file %s is not a regular file, using defaults.", path); break;
+        default: warnstartup("Configuration file %s cannot be read, using defaults.", path); break;
         }
         return;
     }
+    if (std::strcmp(path, "game.cfg") != 0) OSD_PrintText("Settings read from %s\n", path);
     if (configlinesignored > 0)
         warnstartup("game.cfg: %d of %d lines name no known setting and were ignored.", configlinesignored,
                     configlinesread);
+}
+
+// Data is looked for in the working directory first, then beside the executable, in an
+// installed copy and in the system's data directories.
+static void findgamedata() {
+    char* executabledirectory = SDL_GetBasePath();
+    adddatadirectories(PROGRAMNAME, executabledirectory);
+    SDL_free(executabledirectory);
 }
 
 // The command line's settings win over those of "game.cfg".
@@ -145,9 +168,7 @@ static void loadart() {
     cachelockedbytes = static_cast<int32_t>(locked);
     const int first = openresource("tiles000.art", 0);
     closeresource(first);
-    if (first < 0)
-        warnstartup("tiles000.art: %s (not in the working directory or a group file); every tile is blank",
-                    pathkind("tiles000.art") == PathKind::missing ? "missing" : openfailure("tiles000.art"));
+    if (first < 0) warnstartup("tiles000.art: %s; every tile is blank", missingfilefault("tiles000.art"));
     if (loadpics("tiles000.art", ARTCACHEBYTES) != 0) failstartup("%s; cannot start", artfileproblem);
 }
 
@@ -173,6 +194,7 @@ int app_main(int count, char** arguments) {
     setapptitle(gamename);
     readcommandline(count, arguments);
 
+    findgamedata();
     OSD_OpenLog("console.txt");
     writeearlymessages();
     readsettings();

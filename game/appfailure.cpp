@@ -8,6 +8,7 @@
 #include "console/osd.h"
 #include "game/loop.h"
 #include "resources/groupfiles.h"
+#include "resources/searchpath.h"
 #include "system/regularfile.h"
 #include "system/startup.h"
 #include "world/palette.h"
@@ -38,13 +39,20 @@ void warnstartup(const char* format, ...) {
     std::fprintf(stderr, "%s\n", text);
 }
 
+const char* missingfilefault(const char* name) {
+    static char text[SEARCHDIRECTORYLIMIT * SEARCHPATHLIMIT / 4];
+    if (pathkind(name) != PathKind::missing) return openfailure(name);
+    char places[sizeof text - 64];
+    describesearch(places, sizeof places);
+    std::snprintf(text, sizeof text, "missing (looked in %s and the group files)", places);
+    return text;
+}
+
 // Why a data file that did not load could not be used: not there at all, or there but bad.
 static const char* colourfilefault(const char* name) {
     const int handle = openresource(name, 0);
     closeresource(handle);
-    if (handle >= 0) return "damaged or cut short";
-    if (pathkind(name) == PathKind::missing) return "missing (not in the working directory or a group file)";
-    return openfailure(name);
+    return handle >= 0 ? "damaged or cut short" : missingfilefault(name);
 }
 
 void requirecolourfiles() {

@@ -13,4 +13,8 @@ void warnstartup(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // would only show a black window.
 void requirecolourfiles();
 
+// Why a data file found nowhere was not found: every place it was looked for, or why the
+// file of that name in the working directory was no use.
+const char* missingfilefault(const char* name);
+
 extern bool enginestarted;  // engineinit has run, so a failure shuts the engine down again

@@ -158,9 +158,14 @@ void printmanpage(std::FILE* out) {
     }
     std::fprintf(out, ".PP\nOptions may also start with \"/\" and ignore letter case; an unknown option is\n");
     std::fprintf(out, "reported on standard error and ignored.\n");
-    std::fprintf(out, ".SH FILES\n.TP\n.I game.cfg\nthe settings, read from the working directory; missing means defaults.\n");
+    std::fprintf(out, ".SH FILES\n.TP\n.I game.cfg\nthe settings, read from the working directory, else from\n");
+    std::fprintf(out, ".IR $XDG_CONFIG_HOME/halvoric \" (default \" ~/.config/halvoric );\n");
+    std::fprintf(out, "missing means defaults.\n");
     std::fprintf(out, ".TP\n.I console.txt\nthe console log, written in the working directory as the game runs.\n");
     std::fprintf(out, ".TP\n.I stuff.dat\nthe group file holding the data: art, palette, tables, map and voxels.\n");
+    std::fprintf(out, "Data is looked for in the working directory, beside the executable, in\n");
+    std::fprintf(out, ".IR ../share/games/halvoric \" from the executable, in\n");
+    std::fprintf(out, ".I $XDG_DATA_DIRS/halvoric\nand in\n.IR /usr/share/games/halvoric .\n");
     std::fprintf(out, ".SH EXIT STATUS\n0 when the player quits; 1 when the start-up fails (missing or\n");
     std::fprintf(out, "damaged data, a map that cannot be loaded, no video mode).\n");
 }

@@ -14,7 +14,7 @@
 #include "console/osd.h"
 #include "pictures/zipentry.h"
 #include "pictures/zipindex.h"
-#include "system/regularfile.h"
+#include "resources/searchpath.h"
 
 namespace {
 
@@ -199,12 +199,13 @@ bool stripgroupprefix(const char *&name) {
 }  // namespace
 
 int addgroupfile(const char *path) {
-    const int descriptor = openregularfile(path);
+    char foundpath[SEARCHPATHLIMIT * 2];
+    const int descriptor = opensearchedfile(path, foundpath, sizeof foundpath);
     if (descriptor < 0) return -1;
     uint8_t magic[4];
     if (readfully(descriptor, magic, 4) == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4) {
         close(descriptor);
-        return addziparchive(path);
+        return addziparchive(foundpath);
     }
     if (groupcount >= GROUPLIMIT) {
         close(descriptor);
@@ -232,7 +233,7 @@ int openresource(const char *name, int searchmode) {
     if (searchmode == 0) {
         // A directory, FIFO or device of the same name is passed over without waiting on it, and
         // must not hide an archived file.
-        const int descriptor = openregularfile(name);
+        const int descriptor = opensearchedfile(name);
         if (descriptor >= 0) {
             handles[slot] = {HandleKind::disk, descriptor, -1, 0, 0, 0, {}};
             return slot;

@@ -8,14 +8,16 @@ constexpr int HANDLELIMIT = 64;       // resource handles open at once, all kind
 constexpr int GROUPNAMELENGTH = 12;   // longest name a group entry can have
 constexpr char GROUPSIGNATURE[] = "Brastovinell";  // the first 12 bytes of every group file
 
-// Registers a container. A zip archive ("PK", 3, 4) is indexed by the zip layer (0 or -1); a
-// group file becomes the next group and its descriptor (>= 0) is returned. Anything unreadable,
+// Registers a container, found as a loose file is (the working directory, then the search
+// directories). A zip archive ("PK", 3, 4) is indexed by the zip layer (0 or -1); a group file
+// becomes the next group and its descriptor (>= 0) is returned. Anything unreadable,
 // malformed or beyond GROUPLIMIT gives -1 and registers nothing.
 int addgroupfile(const char *path);
 
-// Finds a resource. Mode 0: a loose file first, then zip entries, then the groups; mode 1: only
-// the first group registered; mode 2: zip entries, then the groups. Zip handles share one
-// stream, which each takes over (reopening its entry where it stood) when it is used. A "GRP:" prefix (any case, one leading slash after it
+// Finds a resource. Mode 0: a loose file first (in the working directory, then in the search
+// directories), then zip entries, then the groups; mode 1: only the first group registered;
+// mode 2: zip entries, then the groups. Zip handles share one stream, which each takes over
+// (reopening its entry where it stood) when it is used. A "GRP:" prefix (any case, one leading slash after it
 // dropped) turns mode 0 into mode 2. Groups are searched from the latest registered, entries
 // from the last; names compare without ASCII case and match only up to GROUPNAMELENGTH
 // characters. Returns a handle 0..HANDLELIMIT-1, or -1 when nothing matches.

@@ -8,6 +8,7 @@
 #include "console/osd.h"
 #include "geometry/sectorsearch.h"
 #include "resources/groupfiles.h"
+#include "resources/searchpath.h"
 #include "system/regularfile.h"
 #include "world/mapseen.h"
 #include "world/spritelists.h"
@@ -327,8 +328,17 @@ int loadmapfile(const char *filename, int searchmode, MapStart &start) {
     }
     const int handle = openresource(name.c_str(), searchmode);
     if (handle < 0) {
-        // Nothing of that name in the groups either: say why the loose file was no use.
-        return refusemap(name.c_str(), searchmode == 0 ? openfailure(name.c_str()) : "not found");
+        // Nothing of that name in the groups either: say why the loose file was no use, or
+        // every place it was looked for.
+        if (searchmode == 0 && pathkind(name.c_str()) != PathKind::missing)
+            return refusemap(name.c_str(), openfailure(name.c_str()));
+        if (name[0] == '/') return refusemap(name.c_str(), "not found");
+        char places[MAPPROBLEMLIMIT / 2];
+        describesearch(places, sizeof places);
+        char reason[MAPPROBLEMLIMIT / 2 + 64];
+        std::snprintf(reason, sizeof reason, "not found (looked in %s%s)", searchmode == 0 ? places : "",
+                      searchmode == 0 ? " and the group files" : "the first group file");
+        return refusemap(name.c_str(), reason);
     }
     // Nothing past the largest map within the limits is needed; trailing bytes are ignored.
     std::vector<uint8_t> bytes(MAPFILEMAXBYTES);

@@ -23,7 +23,7 @@ constexpr int MAPSPRITEBYTES = 44;
 constexpr int MAPFILEMAXBYTES = MAPHEADERBYTES + 3 * MAPCOUNTBYTES + SECTORLIMIT * MAPSECTORBYTES +
                                 WALLLIMIT * MAPWALLBYTES + SPRITELIMIT * MAPSPRITEBYTES;
 
-constexpr int MAPPROBLEMLIMIT = 320;
+constexpr int MAPPROBLEMLIMIT = 1024;
 extern char mapfileproblem[MAPPROBLEMLIMIT];  // why the last load was refused; "" after a success
 
 // Where the player starts, as stored in a map file.

@@ -18,6 +18,7 @@
 #include "tools/makedata/contactsheet.h"
 #include "tools/makedata/fonts.h"
 #include "tools/makedata/gameconfig.h"
+#include "tools/makedata/icon.h"
 #include "tools/makedata/level.h"
 #include "tools/makedata/mathtables.h"
 #include "tools/makedata/models.h"
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
         writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data()) &&
-        writefontsheet("review/fonts.png", largefont, smallfont);
+        writefontsheet("review/fonts.png", largefont, smallfont) && writeicon(ICONFILE);
     if (!written || writedemolevel(".") != 0) return 1;
     std::vector<GroupEntry> grouped;
     for (const char* name : GROUPEDFILES) {
