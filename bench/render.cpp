@@ -1,29 +1,100 @@
-// Prints the speed of the classic renderer's solid pass on the demo level (walls, floors,
-// ceilings, slopes and skies): a fixed camera path of 240 views drawn into an 8-bit frame in
-// memory at 640 x 480 and 1280 x 1024.
+// Prints the speed of the classic renderer over the whole demo level: a fixed camera path
+// through every sector, each frame composed by the game (wall and floor mirrors, skies, the
+// masked pass, the status bar) into an 8-bit frame in memory. For each size (WIDTHxHEIGHT on
+// the command line, by default 320x200, 640x480, 1024x768 and 1600x1200): frames per second,
+// ns per pixel, the split of the time between the renderer's stages and what a frame draws on
+// average, and the polygonal software renderers' speed on the same views at 640x480. With
+// --frames N only the first N views are drawn, once to warm up and once in
+// `countedframe`, for instruction counts under callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
-#include "bench/support/camerapath.h"
+#include "bench/support/levelpath.h"
 #include "bench/support/polygonmodes.h"
-#include "render/classic/pixelbatch.h"
-#include "render/classic/scan.h"
-#include "render/classic/sky.h"
-#include "render/classic/spans.h"
+#include "game/app.h"
+#include "game/effects/effects.h"
+#include "game/level.h"
+#include "game/loop.h"
+#include "game/player/players.h"
+#include "game/screen/pool.h"
+#include "game/screen/screen.h"
+#include "game/screen/statusbar.h"
+#include "render/classic/camera.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
-#include "world/mapfile.h"
+#include "system/video.h"
 #include "world/palette.h"
-#include "world/records.h"
 #include "world/tables.h"
 #include "world/tiles.h"
+#include "world/voxels.h"
+
+namespace {
+
+struct ScreenSize {
+    int width, height;
+};
+
+uint64_t nanosecondsnow() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// One frame of the game's screen from a view of the path: the 3D view with its mirrors and
+// the masked pass, and with `statusbar` the status bar redrawn below it.
+void benchframe(const LevelView& view, bool statusbar) {
+    PlayerRec& me = players[0];
+    me.x = me.previousx = view.x;
+    me.y = me.previousy = view.y;
+    me.z = me.previousz = view.z;
+    me.angle = me.previousangle = view.angle;
+    me.horizon = me.previoushorizon = view.horizon;
+    me.sector = view.sector;
+    if (statusbar) drawstatusbar();
+    drawgamescreen(0, 65536);
+}
+
+// The frames whose instructions are counted (3D views only); not inlined, so that callgrind
+// can find it.
+[[gnu::noinline]] void countedframe(const LevelView& view) { benchframe(view, false); }
+
+template <typename Draw>
+double secondsfor(const std::vector<LevelView>& path, Draw draw) {
+    const uint64_t begin = nanosecondsnow();
+    for (const LevelView& view : path) draw(view);
+    return static_cast<double>(nanosecondsnow() - begin) * 1e-9;
+}
+
+const char* const STAGENAMES[RENDERSTAGECOUNT] = {"other", "scan", "walls", "flat planes", "sloped planes",
+                                                  "sky", "masked", "2D"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const char* directory = argc > 1 ? argv[1] : "data";
+    const char* directory = "data";
+    int framelimit = 0;
+    std::vector<ScreenSize> sizes;
+    for (int i = 1; i < argc; i++) {
+        ScreenSize size{};
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            framelimit = std::atoi(argv[++i]);
+        } else if (std::sscanf(argv[i], "%dx%d", &size.width, &size.height) == 2 && size.width >= 64 &&
+                   size.height >= 64 && size.width <= 1600 && size.height <= 1200) {
+            sizes.push_back(size);
+        } else {
+            directory = argv[i];
+        }
+    }
+    if (sizes.empty()) sizes = {{320, 200}, {640, 480}, {1024, 768}, {1600, 1200}};
     if (chdir(directory) != 0) {
         std::fprintf(stderr, "bench_render: no data directory %s (give the generated data set)\n", directory);
         return 1;
@@ -34,36 +105,79 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: palette or art missing in %s\n", directory);
         return 1;
     }
-    settranslucencytable(blendtable);
-    setflatspanshade(lookuptables[0]);
-    MapStart start{};
-    if (loadmapfile("vozuzaro.map", 0, start) != 0 || start.sector < 0) {
+    resetvoxels();
+    if (loadvoxel(0, "voxel000.dmq") == 0) tilevoxel[120] = 0;
+    if (loadvoxel(1, "voxel001.dmq") == 0) tilevoxel[110] = 1;
+    makesingleplayerlist();
+    if (setuplevel("vozuzaro.map") != 0) {
         std::fprintf(stderr, "bench_render: cannot load vozuzaro.map from %s\n", directory);
         return 1;
     }
-    const std::vector<CameraView> path = camerapath(start);
-    skytilebits = 1;  // the game's width for the demo level's two-panel sky
+    spawnplayer(0);
+    buildgametables();
+    gameclock = 1000;  // past the level-start picture
+    basepalette[255 * 3] = basepalette[255 * 3 + 1] = basepalette[255 * 3 + 2] = 0;  // as the game sets it
+    std::vector<int16_t> behindmirrors;
+    for (int32_t m = 0; m < mirrorcount && m < MIRRORLIMIT; m++) behindmirrors.push_back(mirrors[m].sector);
+    std::vector<LevelView> path = levelpath(behindmirrors);
+    if (framelimit > 0 && static_cast<size_t>(framelimit) < path.size()) path.resize(framelimit);
+    const auto frames = static_cast<int>(path.size());
+    std::printf("path: %d views through every open sector but the rooms behind mirrors\n", frames);
 
-    const int sizes[2][2] = {{640, 480}, {1280, 1024}};
-    for (const auto& size : sizes) {
-        const int width = size[0], height = size[1], pitch = width + 4;
-        std::vector<uint8_t> frame(static_cast<size_t>(pitch) * height);
+    for (const ScreenSize& size : sizes) {
+        std::vector<uint8_t> frame(static_cast<size_t>(size.width) * size.height);
         framebase = frame.data();
-        framepitch = pitch;
-        framebytes = pitch * height;
-        setscreensize(width, height);
+        framepitch = size.width;
+        framebytes = size.width * size.height;
+        setscreensize(size.width, size.height);
         gamemodeset = true;
         rendermode = 0;
-        for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
-        const auto begin = std::chrono::steady_clock::now();
-        for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        const double pixels = static_cast<double>(width) * height * CAMERAPATHVIEWS;
-        std::printf("render %dx%d: %d views, %.1f frames per second, %.2f ns per pixel\n", width,
-                    height, CAMERAPATHVIEWS, CAMERAPATHVIEWS / seconds, seconds * 1e9 / pixels);
-        framebase = nullptr;
+        modedepth = 8;
+        viewsize = static_cast<int16_t>(size.width);
+        setviewsizewindow();
+        const double screenpixels = static_cast<double>(size.width) * size.height * frames;
+        const double viewpixels = static_cast<double>(viewwidth) * viewheight * frames;
+
+        for (const LevelView& view : path) benchframe(view, true);
+        if (framelimit > 0) {
+            for (const LevelView& view : path) countedframe(view);
+            std::printf("render %dx%d: %d frames counted, %.0f pixels of 3D view\n", size.width, size.height,
+                        frames, viewpixels);
+            continue;
+        }
+        resetrenderstats();
+        const double viewseconds = secondsfor(path, [](const LevelView& view) { benchframe(view, false); });
+        const RenderStatsRec counts = renderstats;
+        const double screenseconds = secondsfor(path, [](const LevelView& view) { benchframe(view, true); });
+
+        renderstageclock = nanosecondsnow;
+        resetrenderstats();
+        for (const LevelView& view : path) benchframe(view, true);
+        enterrenderstage(RENDERSTAGE_OTHER);
+        renderstageclock = nullptr;
+        uint64_t total = 0;
+        for (uint64_t t : renderstats.stagetime) total += t;
+
+        std::printf("render %dx%d: 3D view %dx%d with sprites %.1f frames per second, %.3f ns per pixel; "
+                    "with the status bar %.1f frames per second, %.3f ns per screen pixel\n",
+                    size.width, size.height, viewwidth, viewheight, frames / viewseconds,
+                    viewseconds * 1e9 / viewpixels, frames / screenseconds, screenseconds * 1e9 / screenpixels);
+        std::printf("  time:");
+        for (int s = 1; s < RENDERSTAGECOUNT; s++) {
+            std::printf(" %s %.1f%%,", STAGENAMES[s], 100.0 * static_cast<double>(renderstats.stagetime[s]) / static_cast<double>(total));
+        }
+        std::printf(" other %.1f%%\n", 100.0 * static_cast<double>(renderstats.stagetime[0]) / static_cast<double>(total));
+        std::printf("  per frame: %.1f walls, %.1f sectors, %.1f planes, %.1f sprites\n",
+                    static_cast<double>(counts.walls) / frames, static_cast<double>(counts.sectors) / frames,
+                    static_cast<double>(counts.planes) / frames, static_cast<double>(counts.sprites) / frames);
     }
-    benchpolygonmodes(path, 640, 480);
+    framebase = nullptr;
+    if (framelimit == 0) {
+        // The polygonal software renderers on the same views, for comparison.
+        std::vector<CameraView> views;
+        for (const LevelView& view : path) views.push_back(CameraView{view.x, view.y, view.z, view.angle, view.sector});
+        benchpolygonmodes(views, 640, 480);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %ld KiB\n", usage.ru_maxrss);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/fixedpoint.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "world/palette.h"
@@ -29,6 +30,7 @@ bool clipaxis(int32_t& a1, int32_t& b1, int32_t& a2, int32_t& b2, int32_t low, i
 }  // namespace
 
 void drawline2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) {
+    const RenderStageScope stage(RENDERSTAGE_2D);
     if (clipleft >= clipright || cliptop >= clipbottom) return;
     if (!clipaxis(x1, y1, x2, y2, clipleft, clipright)) return;
     if (!clipaxis(y1, x1, y2, x2, cliptop, clipbottom)) return;

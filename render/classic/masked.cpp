@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "render/classic/camera.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/sprites.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
@@ -106,6 +107,7 @@ bool spriteinfront(int32_t wall, const SpriteRec& sprite) {
 }
 
 void drawmasked() {
+    const RenderStageScope stage(RENDERSTAGE_MASKED);
     sortedcount = scenespritecount;
     for (int32_t i = scenespritecount - 1; i >= 0; i--) {
         const SpriteRec& sprite = scenesprites[i];

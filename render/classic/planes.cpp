@@ -7,6 +7,7 @@
 #include "render/classic/pixelbatch.h"
 #include "render/classic/planetile.h"
 #include "render/classic/projection.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/scene.h"
 #include "render/classic/spans.h"
 #include "render/classic/surface.h"
@@ -203,9 +204,17 @@ void drawflatplane(int32_t x1, int32_t x2, int32_t sectorindex, bool floor) {
 
 }  // namespace
 
-void drawflatceiling(int32_t x1, int32_t x2, int32_t sector) { drawflatplane(x1, x2, sector, false); }
+void drawflatceiling(int32_t x1, int32_t x2, int32_t sector) {
+    const RenderStageScope stage(RENDERSTAGE_FLATPLANES);
+    renderstats.planes++;
+    drawflatplane(x1, x2, sector, false);
+}
 
-void drawflatfloor(int32_t x1, int32_t x2, int32_t sector) { drawflatplane(x1, x2, sector, true); }
+void drawflatfloor(int32_t x1, int32_t x2, int32_t sector) {
+    const RenderStageScope stage(RENDERSTAGE_FLATPLANES);
+    renderstats.planes++;
+    drawflatplane(x1, x2, sector, true);
+}
 
 void drawplanespan(int32_t xr, int32_t y) {
     const int32_t x0 = rowstart[y];

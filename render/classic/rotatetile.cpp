@@ -7,6 +7,7 @@
 #include "render/classic/frame.h"
 #include "render/classic/permanenttiles.h"
 #include "render/classic/pixelbatch.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
@@ -204,6 +205,7 @@ void drawbyrows(const TileDrawRec& t, int32_t first, int32_t last) {
 }
 
 void drawtile2d(const PermanentTileRec& call) {
+    const RenderStageScope stage(RENDERSTAGE_2D);
     const int32_t tile = validtile(call.tile);
     const int32_t width = tilewidth[tile], height = tileheight[tile];
     if (width <= 0 || height <= 0 || (framebase == nullptr && rendermode != 3)) return;

@@ -3,6 +3,7 @@
 
 #include "geometry/heights.h"
 #include "render/classic/camera.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/runplanes.h"
 #include "render/classic/scan.h"
 #include "render/classic/scene.h"
@@ -143,6 +144,7 @@ void drawrun(int32_t run) {
             addcliprecord(z, 0, nullptr);
             continue;
         }
+        renderstats.walls++;
         const int32_t wallindex = scanwall[z];
         const WallRec& wall = walls[wallindex];
         const bool portal = wall.othersector >= 0 && wall.othersector < sectortotal;

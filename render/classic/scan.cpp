@@ -11,6 +11,7 @@
 #include "render/classic/mirror.h"
 #include "render/classic/order.h"
 #include "render/classic/projection.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/runs.h"
 #include "render/classic/scene.h"
 #include "render/polygon/traversal.h"
@@ -172,6 +173,7 @@ void gathersector(int32_t sector) {
     while (stacksize > 0) {
         const int32_t s = stack[--stacksize];
         if (sectorvisited(s)) continue;
+        renderstats.sectors++;
         gathersprites(s);
         visitedsectors[s >> 3] |= static_cast<uint8_t>(1 << (s & 7));
         gatherwalls(s, stack, stacksize);
@@ -273,6 +275,7 @@ int32_t closestrun() {
 
 void drawscene(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, int16_t sector) {
     if (!gamemodeset || rowslope == nullptr) return;
+    const RenderStageScope stage(RENDERSTAGE_SCAN);
     setscenecamera(x, y, z, angle, horiz, sector);
     frameflipped = false;
     if (projectionstale()) rebuildprojection();

@@ -5,6 +5,7 @@
 #include "render/classic/camera.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/projection.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/scene.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
@@ -46,6 +47,8 @@ bool skyshowsat(int32_t scan, bool floor) {
 }  // namespace
 
 void drawsky(int which, int32_t run) {
+    const RenderStageScope stage(RENDERSTAGE_SKY);
+    renderstats.planes++;
     const int32_t first = runfirst[run];
     const SectorRec& sector = sectors[scansector[first]];
     const bool floor = which != 0;

@@ -7,6 +7,7 @@
 #include "render/classic/camera.h"
 #include "render/classic/planetile.h"
 #include "render/classic/reciprocal.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/scene.h"
 #include "render/classic/slopedspan.h"
 #include "render/classic/surface.h"
@@ -52,6 +53,8 @@ void restartfill(ShadeFillRec& fill, int32_t depthnumerator, int32_t zd, int32_t
 
 void drawslopedplane(int32_t x1, int32_t x2, int which, int32_t sectorindex) {
     if (x1 > x2 || frameorigin == nullptr) return;
+    const RenderStageScope stage(RENDERSTAGE_SLOPEDPLANES);
+    renderstats.planes++;
     const SectorRec& sector = sectors[sectorindex];
     const bool floor = which != 0;
     if (floor ? floorheightat(sectorindex, camx, camy) <= camz

@@ -8,6 +8,7 @@
 #include "render/classic/masked.h"
 #include "render/classic/maskedclip.h"
 #include "render/classic/maskedcolumns.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/voxels.h"
@@ -36,6 +37,7 @@ void drawscenesprite(int32_t index) {
     if (index < 0 || index >= sortedcount) return;
     const SpriteRec& sprite = *sortedsprites[index];
     if (sprite.ownerid < 0 || sprite.scalex == 0 || sprite.scaley == 0) return;
+    renderstats.sprites++;
     const int32_t depth = spritedepth[index];
     int32_t tile = validtile(sprite.tile);
     int32_t kind = sprite.flags & SPRITE_KINDMASK;

@@ -1,6 +1,7 @@
 // Text drawing.
 #include "render/classic/text.h"
 
+#include "render/classic/renderstats.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "world/tables.h"
@@ -8,6 +9,7 @@
 void printtext8(int32_t x, int32_t y, int16_t foreground, int16_t background, const char* text,
                 uint8_t smallfont) {
     if (text == nullptr) return;
+    const RenderStageScope stage(RENDERSTAGE_2D);
     lockframe();
     if (framebase == nullptr) {
         unlockframe();

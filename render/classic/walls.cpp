@@ -9,6 +9,7 @@
 #include "render/classic/columns.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/reciprocal.h"
+#include "render/classic/renderstats.h"
 #include "render/classic/scene.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
@@ -390,6 +391,7 @@ void drawcolumngroup(const WallTextureRec& texture, int32_t x, const int16_t* to
 
 void drawwallcolumns(int32_t x0, int32_t x1, const int16_t* top, const int16_t* bottom,
                      const int32_t* scales, const int32_t* texels) {
+    const RenderStageScope stage(RENDERSTAGE_WALLS);
     const int32_t tile = validtile(surfacetile);
     marktileused(tile);
     WallTextureRec texture{};
