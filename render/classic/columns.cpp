@@ -1,6 +1,8 @@
 // Vertical strip routines.
 #include "render/classic/columns.h"
 
+#include <cstddef>
+
 #include "render/classic/pixelbatch.h"
 
 const uint8_t* columntexels[4];
@@ -99,32 +101,32 @@ void drawtranscolumns2(uint32_t positionleft, uint32_t positionright, uint32_t s
     }
 }
 
+// With a shift of at least 16 each row fits in 16 bits and is read out of the low half of its
+// lane in one instruction.
 void drawcolumns4(int32_t count, uint8_t* dest) {
+    if (count <= 0) return;
     const int shift = pixelbatch.columnshift;
-    const int32_t pitch = pixelbatch.pitch;
-    const uint8_t *t0 = columntexels[0], *t1 = columntexels[1], *t2 = columntexels[2],
-                  *t3 = columntexels[3];
-    const uint8_t *s0 = columnshades[0], *s1 = columnshades[1], *s2 = columnshades[2],
-                  *s3 = columnshades[3];
-    const uint32_t d0 = columnsteps[0], d1 = columnsteps[1], d2 = columnsteps[2],
-                   d3 = columnsteps[3];
-    uint32_t p0 = columnpositions[0], p1 = columnpositions[1], p2 = columnpositions[2],
-             p3 = columnpositions[3];
-    for (int32_t row = 0; row < count; row++) {
-        dest[0] = s0[t0[p0 >> shift]];
-        dest[1] = s1[t1[p1 >> shift]];
-        dest[2] = s2[t2[p2 >> shift]];
-        dest[3] = s3[t3[p3 >> shift]];
-        p0 += d0;
-        p1 += d1;
-        p2 += d2;
-        p3 += d3;
-        dest += pitch;
+    if (shift < 16) {
+        for (int c = 0; c < 4; c++) {
+            columnpositions[c] = drawcolumn(columnsteps[c], columnshades[c], count - 1, columnpositions[c],
+                                            columntexels[c], dest + c);
+        }
+        return;
     }
-    columnpositions[0] = p0;
-    columnpositions[1] = p1;
-    columnpositions[2] = p2;
-    columnpositions[3] = p3;
+    const int32_t pitch = pixelbatch.pitch;
+    const uint8_t *t0 = columntexels[0], *t1 = columntexels[1], *t2 = columntexels[2], *t3 = columntexels[3];
+    const uint8_t *s0 = columnshades[0], *s1 = columnshades[1], *s2 = columnshades[2], *s3 = columnshades[3];
+    Lanes positions = {columnpositions[0], columnpositions[1], columnpositions[2], columnpositions[3]};
+    const Lanes steps = {columnsteps[0], columnsteps[1], columnsteps[2], columnsteps[3]};
+    for (uint8_t* const end = dest + static_cast<std::ptrdiff_t>(count) * pitch; dest != end; dest += pitch) {
+        const auto rows = reinterpret_cast<HalfLanes>(positions >> shift);
+        positions += steps;
+        dest[0] = s0[t0[rows[0]]];
+        dest[1] = s1[t1[rows[2]]];
+        dest[2] = s2[t2[rows[4]]];
+        dest[3] = s3[t3[rows[6]]];
+    }
+    for (int c = 0; c < 4; c++) columnpositions[c] = positions[c];
 }
 
 void drawmaskedcolumns4(int32_t count, uint8_t* dest) {

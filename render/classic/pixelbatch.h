@@ -37,6 +37,11 @@ struct PixelBatch {
 
 extern PixelBatch pixelbatch;  // the parameters of the current batch of every routine
 
+// Four 32-bit lanes that advance together (in one vector register where the processor has
+// them), and the same bits read as eight 16-bit halves.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using HalfLanes = uint16_t __attribute__((vector_size(16)));
+
 // Texture size bits from outside data are kept where every shift stays defined.
 constexpr int32_t clampbits(int32_t bits) { return bits < 0 ? 0 : (bits > 16 ? 16 : bits); }
 constexpr int32_t clampshift(int32_t shift) { return shift < 0 ? 0 : (shift > 31 ? 31 : shift); }
