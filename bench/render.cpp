@@ -3,9 +3,9 @@
 // masked pass, the status bar) into an 8-bit frame in memory. For each size (WIDTHxHEIGHT on
 // the command line, by default 320x200, 640x480, 1024x768 and 1600x1200): frames per second,
 // ns per pixel, the split of the time between the renderer's stages and what a frame draws on
-// average, and the polygonal software renderers' speed on the same views at 640x480. With
-// --frames N only the first N views are drawn, once to warm up and once in
-// `countedframe`, for instruction counts under callgrind:
+// average (each time the fastest of five passes), and the polygonal software renderers' speed
+// on the same views at 640x480. With --frames N only the first N views are drawn, once to warm
+// up and once in `countedframe`, for instruction counts under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,11 +67,18 @@ void benchframe(const LevelView& view, bool statusbar) {
 // can find it.
 [[gnu::noinline]] void countedframe(const LevelView& view) { benchframe(view, false); }
 
+constexpr int TIMEDPASSES = 5;  // the fastest pass counts: other work on the machine only slows one down
+
 template <typename Draw>
 double secondsfor(const std::vector<LevelView>& path, Draw draw) {
-    const uint64_t begin = nanosecondsnow();
-    for (const LevelView& view : path) draw(view);
-    return static_cast<double>(nanosecondsnow() - begin) * 1e-9;
+    double best = 0;
+    for (int pass = 0; pass < TIMEDPASSES; pass++) {
+        const uint64_t begin = nanosecondsnow();
+        for (const LevelView& view : path) draw(view);
+        const double seconds = static_cast<double>(nanosecondsnow() - begin) * 1e-9;
+        if (pass == 0 || seconds < best) best = seconds;
+    }
+    return best;
 }
 
 const char* const STAGENAMES[RENDERSTAGECOUNT] = {"other", "scan", "walls", "flat planes", "sloped planes",
@@ -146,8 +153,9 @@ int main(int argc, char** argv) {
             continue;
         }
         resetrenderstats();
-        const double viewseconds = secondsfor(path, [](const LevelView& view) { benchframe(view, false); });
+        for (const LevelView& view : path) benchframe(view, false);
         const RenderStatsRec counts = renderstats;
+        const double viewseconds = secondsfor(path, [](const LevelView& view) { benchframe(view, false); });
         const double screenseconds = secondsfor(path, [](const LevelView& view) { benchframe(view, true); });
 
         renderstageclock = nanosecondsnow;
