@@ -4,6 +4,7 @@
 
 #include "fuzz/support/seedfile.h"
 #include "game/demo/demofile.h"
+#include "pictures/crc32.h"
 
 static std::vector<uint8_t> recording(int players, int ticks, uint32_t seed) {
     DemoHeader header{};
@@ -30,5 +31,11 @@ int main(int argc, char **argv) {
     std::vector<uint8_t> cut = recording(2, 10, 4);
     cut.resize(cut.size() - 9);
     writeseed(directory, "cut-short", cut);
+    // Found by fuzzing: bytes after the map name's terminator were accepted and lost on writing.
+    std::vector<uint8_t> padded = recording(1, 3, 5);
+    padded[16 + 20] = 0xEA;
+    const uint32_t crc = crc32(padded.data(), padded.size() - 4);
+    for (int i = 0; i < 4; i++) padded[padded.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    writeseed(directory, "name-padding", padded);
     return 0;
 }

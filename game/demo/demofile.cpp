@@ -71,9 +71,16 @@ bool decodedemo(const uint8_t* data, size_t size, DemoHeader& header, std::vecto
         error = "a tick count outside 0.." + std::to_string(DEMOTICKLIMIT);
         return false;
     }
-    if (std::memchr(read.mapname, 0, DEMOMAPNAMELIMIT) == nullptr) {
+    const size_t namelength = strnlen(read.mapname, DEMOMAPNAMELIMIT);
+    if (namelength == DEMOMAPNAMELIMIT) {
         error = "an unterminated map name";
         return false;
+    }
+    for (size_t i = namelength; i < DEMOMAPNAMELIMIT; i++) {
+        if (read.mapname[i] != 0) {
+            error = "bytes after the end of the map name";
+            return false;
+        }
     }
     const size_t movecount = static_cast<size_t>(read.tickcount) * read.playercount;
     if (size != DEMOHEADERBYTES + movecount * DEMOMOVEBYTES + 4) {

@@ -38,7 +38,7 @@ struct DemoHeader {
 std::vector<uint8_t> encodedemo(const DemoHeader& header, const std::vector<MoveRec>& moves);
 
 // Checks and decodes a whole file. Returns false with the reason in `error` for a wrong magic or
-// version, counts out of range, a length that does not match the counts, or a failed checksum.
+// version, counts out of range, a map name not NUL-padded, a length that does not match the counts, or a failed checksum.
 bool decodedemo(const uint8_t* data, size_t size, DemoHeader& header, std::vector<MoveRec>& moves,
                 std::string& error);
 
