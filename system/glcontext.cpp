@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "render/polygon/texturecache.h"
 #include "system/startup.h"
 #include "system/system.h"
 
@@ -72,6 +73,7 @@ int createglcontext() {
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glDisable(GL_DITHER);
 
+    resettexturecache();
     glvendor = glstring(GL_VENDOR);
     glrenderer = glstring(GL_RENDERER);
     glversion = glstring(GL_VERSION);
@@ -86,7 +88,10 @@ int createglcontext() {
 }
 
 void destroyglcontext() {
-    if (glcontext) SDL_GL_DeleteContext(glcontext);
+    if (glcontext) {
+        resettexturecache();
+        SDL_GL_DeleteContext(glcontext);
+    }
     glcontext = nullptr;
     glvendor = glrenderer = glversion = glextensions = "";
 }

@@ -1,6 +1,7 @@
 // Engine start-up and shut-down in their fixed order.
 #include "world/engine.h"
 
+#include "console/glsettings.h"
 #include "render/classic/camera.h"
 #include "render/classic/cpuvariants.h"
 #include "render/classic/projection.h"
@@ -46,6 +47,7 @@ void engineinit() {
     shadedistance = 512;
     skyshadedistance = 512;
     resetvoxels();
+    registerengineconsolesymbols();
     resetmodels();
     resetreplacements();
     paletteloaded = false;

@@ -18,6 +18,7 @@ bool blendfromheap;
 uint8_t blendlock;
 bool paletteloaded;
 uint8_t brightnesslevel;
+int32_t palettechanges;
 PaletteEntryRec displaypalette[256];
 uint8_t displaypalettebgr[256][4];
 int16_t colourcellstart[COLOURCELLS + 1];
@@ -82,6 +83,7 @@ void setbrightnesslevel(int level, const uint8_t* palette, int flags) {
         shadowpalette[i] = displaypalette[i];
     }
     if ((flags & 1) == 0) setpalettecolours(0, 256);
+    if ((flags & 2) == 0) palettechanges++;
 }
 
 void makelookup(int palnum, const uint8_t* remap, int red, int green, int blue, bool build) {

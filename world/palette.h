@@ -20,6 +20,7 @@ extern bool blendfromheap;                    // blendtable was allocated with m
 extern uint8_t blendlock;                     // cache lock byte of a blend table in the cache
 extern bool paletteloaded;                    // "palette.dat" has been read
 extern uint8_t brightnesslevel;               // 0..15, as last set
+extern int32_t palettechanges;                // counts colour changes that textures built from the palette must follow
 extern PaletteEntryRec displaypalette[256];   // 8-bit colours after brightness; flags 0
 extern uint8_t displaypalettebgr[256][4];     // the same as bytes blue, green, red, 0
 // The nearest-colour grid: the colours of cell i are colourcellmembers[colourcellstart[i] ..
@@ -36,7 +37,8 @@ void readpalettefile();
 void buildcolourgrid();
 
 // Applies brightness level (above 15 counts as 15) to a 6-bit palette, giving displaypalette and
-// the system layer's shadowpalette; flag bit 0 leaves the display's colours alone.
+// the system layer's shadowpalette; flag bit 0 leaves the display's colours alone, flag bit 1
+// keeps textures made from the old colours.
 void setbrightnesslevel(int level, const uint8_t* palette, int flags);
 
 // Gives palette number `palnum` a lookup table (allocating it when missing) and, with `build`,

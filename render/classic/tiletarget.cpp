@@ -5,6 +5,7 @@
 
 #include "render/classic/pixelbatch.h"
 #include "render/classic/view.h"
+#include "render/polygon/texturecache.h"
 #include "system/frame.h"
 #include "system/modelist.h"
 #include "world/tiles.h"
@@ -83,6 +84,7 @@ void endrendertotile() {
         return;
     }
     rendermode = savedrendermode;
+    invalidatetiletexture(target.tile, -1, -1);
     drawingtotile = false;
     const int32_t rows = screenheight > target.targetwidth ? screenheight : target.targetwidth;
     for (int32_t i = 0; i <= rows && i <= MODEHEIGHTLIMIT; i++) rowoffsets[i] = i * framepitch;

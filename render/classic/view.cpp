@@ -5,6 +5,7 @@
 #include "render/classic/frame.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/projection.h"
+#include "render/polygon/texturecache.h"
 #include "system/frame.h"
 #include "system/modelist.h"
 #include "system/video.h"
@@ -108,6 +109,7 @@ int setgraphicsmode(uint8_t fullscreen, int32_t width, int32_t height, int32_t d
     const int sized = setscreensize(width, height);
     unlockframe();
     if (sized < 0) return -1;
+    if (rendermode == 3) resettexturecache();
     clearscreen(0);
     setbrightnesslevel(brightnesslevel, basepalette, 0);
     gamemodeset = true;

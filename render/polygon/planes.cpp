@@ -10,6 +10,7 @@
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
+#include "render/polygon/glview.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/spans.h"
 #include "world/tiles.h"
@@ -164,10 +165,14 @@ void drawskystrips(int32_t sector, bool floor, double x0, double e0, double x1, 
     surfaceflags = floor ? rec.floorflags : rec.ceilingflags;
     surfacesky = false;
     for (int32_t i = 1; i < pieces; i++) surfacesky |= skytileoffsets[i] != skytileoffsets[0];
+    pauseglfog(true);
 
     // Only the view's columns matter; keeps the piece loop short for far-reaching ends.
     const double left = std::max(x0, -2.0), right = std::min(x1, viewwidth + 2.0);
-    if (left >= right) return;
+    if (left >= right) {
+        pauseglfog(false);
+        return;
+    }
     auto edgeat = [&](double x) { return x1 == x0 ? e0 : e0 + (x - x0) * (e1 - e0) / (x1 - x0); };
 
     const double d = viewwidth * 1e-7;
@@ -227,4 +232,5 @@ void drawskystrips(int32_t sector, bool floor, double x0, double e0, double x1, 
         stripleft = stripright;
     }
     surfacesky = false;
+    pauseglfog(false);
 }

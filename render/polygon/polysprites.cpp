@@ -264,6 +264,8 @@ void polydrawtile2d(const double* cx, const double* cy, int32_t tile, int32_t sh
     const int32_t savedhalf = halfviewwidth;
     const double savedhalves[2] = {polyhalfwidth, polyhalfheight};
     const bool savedrotated = polyrotated, savedmirror = polymirror;
+    const double savedscales[2] = {glxscale, glyscale};
+    const double savedturns[4] = {pitchsin, pitchcos, rollsin, rollcos};
     viewleft = viewtop = 0;
     viewright = screenwidth - 1;
     viewbottom = screenheight - 1;
@@ -273,6 +275,9 @@ void polydrawtile2d(const double* cx, const double* cy, int32_t tile, int32_t sh
     polyhalfwidth = screenwidth / 2.0;
     polyhalfheight = screenheight / 2.0;
     polyrotated = polymirror = false;
+    glxscale = glyscale = 1.0 / (polyhalfwidth * 1024.0);
+    pitchsin = rollsin = 0.0;
+    pitchcos = rollcos = 1.0;
     begingl2d();
 
     // The affine map from the screen to texels through three corners, inside a margin.
@@ -289,7 +294,9 @@ void polydrawtile2d(const double* cx, const double* cy, int32_t tile, int32_t sh
             const double px = (du * by - dv * ay) / det, py = (dv * ax - du * bx) / det;
             return ScreenPlane{px, py, value[0] - px * cx[0] - py * cy[0]};
         };
-        constexpr double D = 16384.0;  // in front of everything the scene left in the depth buffer
+        // In front of everything the scene left in the software depth buffer; in OpenGL inside
+        // the flat projection's depth range.
+        const double D = rendermode == 3 ? 1.0 : 16384.0;
         const ScreenPlane up = solve(u), vp = solve(v);
         textureplanes = {{0.0, 0.0, D}, {up.x * D, up.y * D, up.c * D}, {vp.x * D, vp.y * D, vp.c * D}};
         double x[POLYVERTEXLIMIT], y[POLYVERTEXLIMIT];
@@ -330,5 +337,11 @@ void polydrawtile2d(const double* cx, const double* cy, int32_t tile, int32_t sh
     polyhalfheight = savedhalves[1];
     polyrotated = savedrotated;
     polymirror = savedmirror;
+    glxscale = savedscales[0];
+    glyscale = savedscales[1];
+    pitchsin = savedturns[0];
+    pitchcos = savedturns[1];
+    rollsin = savedturns[2];
+    rollcos = savedturns[3];
     endgl2d();
 }

@@ -1,0 +1,327 @@
+// The OpenGL back end and its texture cache against Mesa on a private Xvfb display: entries
+// per wrap set, padding, refills after a brightness change, anisotropy, fog, mode switches
+// between 8 and 32 bits, and frames of the demo level in modes 0, 2 and 3 saved side by side.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/enginecommands.h"
+#include "console/glsettings.h"
+#include "console/osd.h"
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
+#include "render/classic/camera.h"
+#include "render/classic/masked.h"
+#include "render/classic/pixelbatch.h"
+#include "render/classic/scan.h"
+#include "render/classic/sky.h"
+#include "render/classic/spans.h"
+#include "render/classic/surface.h"
+#include "render/classic/view.h"
+#include "render/polygon/glview.h"
+#include "render/polygon/polygons.h"
+#include "render/polygon/polyview.h"
+#include "render/polygon/texturecache.h"
+#include "system/environment.h"
+#include "system/frame.h"
+#include "system/glcontext.h"
+#include "system/system.h"
+#include "system/video.h"
+#include "tests/support/fixturemaps.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/renderharness.h"
+#include "tests/support/xdisplay.h"
+#include "tools/builder/pngwriter.h"
+#include "world/mapfile.h"
+#include "world/palette.h"
+#include "world/tables.h"
+#include "world/tiles.h"
+
+namespace {
+
+const char* childdirectory() { return std::getenv("TORVEX_ON_XOPENGL"); }
+
+TEST(PolygonOpenGL, RunsAgainstMesaOnAnXServer) {
+    if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the OpenGL tests need it (apt-get install xvfb)";
+    XServerRec server = startxvfb();
+    ASSERT_GE(server.display, 0) << "Xvfb did not start";
+    char self[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string directory = makescratchdirectory("xopengl");
+    const std::vector<std::string> environment = {"DISPLAY=:" + std::to_string(server.display), "SDL_VIDEODRIVER=x11",
+                                                  "SDL_AUDIODRIVER=dummy", "TORVEX_ON_XOPENGL=" + directory};
+    const pid_t child = spawnprocess({self, "--gtest_filter=OnXOpenGL.*"}, environment, directory, directory + "/output.txt");
+    ASSERT_GT(child, 0);
+    const int status = waitforprocess(child, 120);
+    stopxvfb(server);
+    const std::string output = readwholefile(directory + "/output.txt");
+    ASSERT_NE(status, -1) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output.find("[  FAILED  ]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+    std::printf("%s", output.c_str());
+}
+
+// The OpenGL mode of every test below: a 32-bit window on the test's X server.
+struct OnXOpenGL : ::testing::Test {
+    void SetUp() override {
+        if (childdirectory() == nullptr) GTEST_SKIP() << "runs inside PolygonOpenGL.RunsAgainstMesaOnAnXServer";
+        if (!systemstarted) {
+            ASSERT_EQ(startsystem(), 0);
+            registersystemconsolesymbols();
+            registerengineconsolesymbols();
+#ifdef TORVEX_DATA_DIR
+            // The brightness curves come with the tables.
+            char previous[PATH_MAX];
+            ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+            ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+            readtablesfile();
+            ASSERT_EQ(chdir(previous), 0);
+#endif
+        }
+        gamemodeset = false;
+        ASSERT_EQ(setgraphicsmode(0, 320, 200, 32), 0);
+        ASSERT_EQ(rendermode, 3);
+        ASSERT_NE(glcontext, nullptr);
+    }
+    // Level 0 of the texture in RGBA.
+    static std::vector<uint8_t> readtexture(int32_t entry, int width, int height) {
+        std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+        glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        return texels;
+    }
+};
+
+TEST_F(OnXOpenGL, OneTileAsWallAndSpriteHasTwoEntriesAndPaddingFollowsTheSet) {
+    RenderHarness harness(320, 200, 324);
+    // 100 texels wide: column x shows colour x / 4 (never 255).
+    harness.settile(40, 100, 64, [](int x, int) -> uint8_t { return static_cast<uint8_t>(x / 4 + 1); });
+    framebase = nullptr;
+    rendermode = 3;  // the harness chose the classic renderer
+    resettexturecache();
+    const int32_t wall = gettexture(40, 0, 0, 0), sprite = gettexture(40, 0, 1, 0);
+    EXPECT_NE(wall, sprite);
+    EXPECT_EQ(texturecount, 2);
+    EXPECT_EQ(gettexture(40, 0, 0, 0), wall) << "found again, not made again";
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, textureobject[wall]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 128);
+    const auto repeating = readtexture(wall, 128, 64), clamped = readtexture(sprite, 128, 64);
+    for (int x = 100; x < 128; x++) {
+        for (int c = 0; c < 4; c++) {
+            EXPECT_EQ(repeating[(10 * 128 + x) * 4 + c], repeating[(10 * 128 + x - 100) * 4 + c]) << x;
+        }
+        EXPECT_EQ(clamped[(10 * 128 + x) * 4 + 3], 0) << "transparent beside the tile " << x;
+    }
+    EXPECT_EQ(clamped[(10 * 128 + 120) * 4 + 0] | clamped[(10 * 128 + 120) * 4 + 1] | clamped[(10 * 128 + 120) * 4 + 2], 0)
+        << "black where no opaque texel is near";
+    EXPECT_EQ(repeating[(10 * 128 + 5) * 4 + 3], 255);
+}
+
+TEST_F(OnXOpenGL, ABrightnessChangeRefillsTheSameTextureObjectOnNextUse) {
+    RenderHarness harness(320, 200, 324);
+    harness.settile(41, 64, 64, [](int, int) -> uint8_t { return 207; });
+    framebase = nullptr;
+    rendermode = 3;  // the harness chose the classic renderer
+    resettexturecache();
+    setbrightnesslevel(0, basepalette, 0);
+    const int32_t entry = gettexture(41, 0, 0, 0);
+    const uint32_t object = textureobject[entry];
+    const uint8_t before = readtexture(entry, 64, 64)[0];
+    const int32_t uploads = textureuploads;
+    setbrightnesslevel(8, basepalette, 0);
+    EXPECT_EQ(textureuploads, uploads) << "nothing happens until the texture is used";
+    EXPECT_EQ(gettexture(41, 0, 0, 0), entry);
+    EXPECT_EQ(textureuploads, uploads + 1);
+    EXPECT_EQ(textureobject[entry], object);
+    EXPECT_EQ(texturecount, 1);
+    EXPECT_GT(readtexture(entry, 64, 64)[0], before);
+    setbrightnesslevel(0, basepalette, 2);  // keeps textures
+    gettexture(41, 0, 0, 0);
+    EXPECT_EQ(textureuploads, uploads + 1);
+    invalidatetiletexture(41, -1, 1);
+    gettexture(41, 0, 0, 0);
+    EXPECT_EQ(textureuploads, uploads + 2) << "the tile's pixels were rewritten";
+}
+
+TEST_F(OnXOpenGL, AnisotropyZeroBecomesTheMaximumWhenFiltersAreApplied) {
+    if (!(glmaxanisotropy > 1.0f)) {
+        std::printf("this Mesa offers no anisotropic filtering (maximum %.1f)\n", static_cast<double>(glmaxanisotropy));
+        return;
+    }
+    std::printf("maximum anisotropy %.1f\n", static_cast<double>(glmaxanisotropy));
+    RenderHarness harness(320, 200, 324);
+    harness.settile(42, 64, 64, [](int, int) -> uint8_t { return 20; });
+    framebase = nullptr;
+    rendermode = 3;  // the harness chose the classic renderer
+    resettexturecache();
+    const int32_t entry = gettexture(42, 0, 0, 0);
+    EXPECT_EQ(OSD_ExecuteLine("gltextureanisotropy 0"), 0);
+    EXPECT_EQ(textureanisotropy, static_cast<int32_t>(glmaxanisotropy));
+    GLfloat applied = 0.0f;
+    glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &applied);
+    EXPECT_EQ(applied, static_cast<GLfloat>(static_cast<int32_t>(glmaxanisotropy)));
+    textureanisotropy = 1;
+}
+
+// A long corridor seen along its length: the far end's colour against the near wall's.
+TEST_F(OnXOpenGL, WithoutFogTheShadeIsTheSameAtEveryDistance) {
+    RenderHarness harness(320, 200, 324);
+    harness.settile(1, 64, 64, [](int, int) -> uint8_t { return 207; });
+    harness.settile(2, 64, 64, [](int, int) -> uint8_t { return 207; });
+    harness.settile(3, 64, 64, [](int, int) -> uint8_t { return 207; });
+    framebase = nullptr;
+    rendermode = 3;
+    setbrightnesslevel(0, basepalette, 0);
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
+    auto brightness = [](int x, int y) {
+        uint8_t pixel[4] = {};
+        glReadPixels(x, 199 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    const int32_t saved = nofog;
+    for (int32_t fogless : {1, 0}) {
+        nofog = fogless;
+        resettexturecache();
+        glClear(GL_COLOR_BUFFER_BIT);
+        sectors[0].visrange = 200;
+        drawscene(100, 1024, FIXTUREEYE, 0, 100, 0);  // the far wall 1948 away, the floor near
+        const int far = brightness(160, 100), near = brightness(160, 195);
+        std::printf("fog %d: far %d near %d\n", fogless == 0, far, near);
+        if (fogless != 0) {
+            EXPECT_EQ(far, near) << "the same colour and shade everywhere";
+            EXPECT_GT(far, 0);
+        } else {
+            EXPECT_LT(far, near) << "fog darkens the far wall";
+        }
+    }
+    nofog = saved;
+}
+
+TEST_F(OnXOpenGL, EightAndThirtyTwoBitsSwitchRenderModesAndRebuildTextures) {
+    RenderHarness harness(320, 200, 324);
+    harness.settile(43, 16, 16, [](int, int) -> uint8_t { return 9; });
+    framebase = nullptr;
+    rendermode = 3;
+    gettexture(43, 0, 0, 0);
+    EXPECT_GE(texturecount, 1);
+    ASSERT_EQ(setgraphicsmode(0, 320, 200, 8), 0);
+    EXPECT_EQ(rendermode, 0) << "back to 8 bits is the classic renderer";
+    EXPECT_EQ(glcontext, nullptr);
+    EXPECT_EQ(texturecount, 0) << "the context's textures went with it";
+    setrendermode(2);
+    ASSERT_EQ(setgraphicsmode(0, 640, 480, 32), 0);
+    EXPECT_EQ(rendermode, 3);
+    EXPECT_EQ(texturecount, 0);
+    const int32_t entry = gettexture(43, 0, 0, 0);
+    EXPECT_EQ(texturecount, 1);
+    EXPECT_NE(textureobject[entry], 0u);
+    startlogcapture();
+    OSD_ExecuteLine("glinfo");
+    const std::string log = finishlogcapture();
+    EXPECT_NE(log.find(" Renderer: "), std::string::npos) << log;
+    EXPECT_NE(log.find(glrenderer), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not in OpenGL mode"), std::string::npos) << log;
+    std::printf("%s", log.c_str());
+}
+
+#ifdef TORVEX_DATA_DIR
+// The demo level from the same places in modes 0, 2 and 3, side by side as one picture.
+TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_NE(lookuptables[0], nullptr);
+    setbrightnesslevel(0, basepalette, 0);
+    settranslucencytable(blendtable);
+    setflatspanshade(lookuptables[0]);
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    MapStart start{};
+    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+    std::vector<uint8_t> frame(PITCH * HEIGHT);
+    resettexturecache();
+    skytilebits = 1;
+    struct Place {
+        const char* name;
+        int16_t sector;
+        int16_t angle;
+        int32_t horiz;
+    };
+    const Place places[] = {{"start", 0, 256, 100}, {"courtyard", 38, 0, 100}, {"terrace", 14, 1024, 100},
+                            {"ramp", 17, 0, 120}, {"lavahall", 46, 0, 90}};
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    std::filesystem::create_directories(directory);
+    for (const Place& place : places) {
+        int64_t sx = 0, sy = 0;
+        const SectorRec& s = sectors[place.sector];
+        for (int w = s.firstwall; w < s.firstwall + s.wallcount; w++) {
+            sx += walls[w].x;
+            sy += walls[w].y;
+        }
+        const int32_t x = static_cast<int32_t>(sx / s.wallcount), y = static_cast<int32_t>(sy / s.wallcount);
+        int16_t sector = place.sector;
+        locatesector(x, y, sector);
+        ASSERT_GE(sector, 0);
+        const int32_t z = floorheightat(sector, x, y) - (40 << 8);
+        std::vector<uint8_t> side(static_cast<size_t>(WIDTH * 3 + 8) * HEIGHT * 3, 0);
+        for (int i = 0; i < 3; i++) {
+            const int mode = i == 0 ? 0 : (i == 1 ? 2 : 3);
+            rendermode = mode;
+            drawingtotile = mode != 3;  // the 8-bit renderers draw into memory beside the window
+            if (mode != 3) {
+                framebase = frame.data();
+                framepitch = PITCH;
+                framebytes = PITCH * HEIGHT;
+                for (int r = 0; r <= HEIGHT; r++) rowoffsets[r] = r * PITCH;
+            } else {
+                framebase = nullptr;
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            setscreensize(WIDTH, HEIGHT);
+            drawscene(x, y, z, place.angle, place.horiz, sector);
+            drawmasked();
+            for (int r = 0; r < HEIGHT; r++) {
+                for (int c = 0; c < WIDTH; c++) {
+                    uint8_t* out = &side[(static_cast<size_t>(r) * (WIDTH * 3 + 8) + i * (WIDTH + 4) + c) * 3];
+                    if (mode == 3) {
+                        uint8_t pixel[4] = {};
+                        glReadPixels(c, HEIGHT - 1 - r, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+                        std::copy_n(pixel, 3, out);
+                    } else {
+                        const PaletteEntryRec& colour = displaypalette[frame[r * PITCH + c]];
+                        out[0] = colour.red;
+                        out[1] = colour.green;
+                        out[2] = colour.blue;
+                    }
+                }
+            }
+        }
+        writepngrgb(directory + "/polygon-opengl-" + place.name + ".png", WIDTH * 3 + 8, HEIGHT, side.data());
+    }
+    drawingtotile = false;
+    framebase = nullptr;
+    rendermode = 3;
+    std::printf("texture cache: %d entries, %d look-ups\n", texturecount, texturelookups);
+    ASSERT_EQ(chdir(previous), 0);
+}
+#endif
+
+}  // namespace
