@@ -63,6 +63,8 @@ int16_t gamestarted = 0;
 bool typingmessage = false;
 
 void gameservice() {
+    // Long loads and draws call this too, so the music keeps playing through them.
+    musicupdate();
     if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount) return;
     // One move per call: a sampler that fell behind catches up one call at a time.
     inputclock += TICKSPERMOVE;

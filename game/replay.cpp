@@ -12,6 +12,7 @@
 #include "game/screen/screen.h"
 #include "game/screen/statusbar.h"
 #include "sound/config.h"
+#include "sound/music.h"
 #include "system/events.h"
 #include "system/input.h"
 #include "system/timer.h"
@@ -71,6 +72,7 @@ void replaymoves() {
             quitrequested = false;
         }
         runreplayticks();
+        musicupdate();
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
         readreplaykeys();
     }

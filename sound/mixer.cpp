@@ -45,7 +45,7 @@ void mixchannel(MixChannel& channel, int32_t* sums, int frames) {
         const int32_t next = index + 1 < end ? data[index + 1] - 128 : loopfirst;
         const auto fraction = static_cast<int32_t>((position >> 16) & 0xFFFF);
         const int32_t level = here * 256 + (((next - here) * fraction) >> 8);
-        sums[i] += (level * channel.volume) >> 8;
+        sums[i] += (level * channel.volume) >> EFFECTSHIFT;
         position += channel.step;
         if (position < limit) continue;
         if (channel.loopend == 0) {

@@ -9,6 +9,7 @@
 extern int32_t mixrate;  // output frames per second
 
 constexpr int32_t MUSICGAIN = 128;         // of 256: the music sits under the effects
+constexpr int EFFECTSHIFT = 9;  // a wave at full volume plays at half level, so two at once do not clip
 constexpr int32_t FREQUENCYLIMIT = 1 << 20;  // Hz; higher frequencies play at this one
 
 // The music as the mixer sees it.

@@ -8,6 +8,12 @@
 
 bool musicplaying = false;
 
+namespace {
+
+constexpr uint32_t MUSICTOPUPFRAMES = 4096;  // room worth a decode; the game calls in far more often
+
+}  // namespace
+
 void musicopen(const char* name) {
     if (!musicon || !soundon || musicstreamready) return;
     emptymusicbuffer();
@@ -28,7 +34,7 @@ void musicstop() {
 }
 
 void musicupdate() {
-    if (musicplaying) decodemusicstream(INT32_MAX);
+    if (musicplaying && musicbufferspace() >= MUSICTOPUPFRAMES) decodemusicstream(INT32_MAX);
 }
 
 void musicclose() {

@@ -14,7 +14,7 @@ void musicplay();
 void musicstop();
 
 // Keeps the mixer supplied: decodes music into its buffer while the stream plays. The game calls
-// it every frame; it costs nothing while no music plays.
+// it at least every frame; it costs next to nothing while the buffer is nearly full or no music plays.
 void musicupdate();
 
 // Stops the music and closes its stream (the sound's shut-down).

@@ -20,6 +20,7 @@
 #include "game/player/players.h"
 #include "game/screen/screen.h"
 #include "game/worldhash.h"
+#include "sound/music.h"
 #include "system/events.h"
 #include "system/input.h"
 #include "system/timer.h"
@@ -113,6 +114,7 @@ void playdemo() {
             if (!rundemotick()) endplayback();
             lastsampletick = tickcount;
         }
+        musicupdate();
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
     }
     endplayback();

@@ -1,5 +1,5 @@
-// The sound as the game runs it: through SDL's disk driver the game writes its music and the
-// demo level's doors are heard; with no audio device the game and every sound call go on in
+// The sound as the game runs it: through SDL's disk driver the game writes its music, and its
+// weapons and the demo level's doors are heard; with no audio device the game and every sound call go on in
 // silence; the start-up report names SDL's driver and holds the rate to its range.
 #include <gtest/gtest.h>
 
@@ -124,34 +124,69 @@ std::string gamedirectory(const char* purpose, const char* settings) {
     return directory;
 }
 
-TEST(SoundInTheGame, ARecordedGameWritesItsMusicThroughTheDiskDriver) {
-    const std::string directory = gamedirectory("diskgame", "music = 1\nsamplerate = 4\nresolution = 0\n");
+// Plays the recording of `script` in the game at its own pace with `settings`, recording the
+// output through the disk driver for `seconds`; returns the loudness of every tenth of a second
+// and leaves the game's console log in `log`.
+std::vector<double> recordedgameaudio(const RecordingScript& script, const char* settings, int seconds,
+                                      std::string& log) {
+    const std::string directory = gamedirectory(script.name, settings);
     const std::string map = readwholefile(std::string(TORVEX_DATA_DIR) + "/vozuzaro.map");
-    const std::vector<uint8_t> recording = recordingfile(
-        RECORDINGSCRIPTS[0], "vozuzaro.map", crc32(reinterpret_cast<const uint8_t*>(map.data()), map.size()));
-    std::ofstream(directory + "/still.hvd", std::ios::binary)
+    const std::vector<uint8_t> recording =
+        recordingfile(script, "vozuzaro.map", crc32(reinterpret_cast<const uint8_t*>(map.data()), map.size()));
+    std::ofstream(directory + "/run.hvd", std::ios::binary)
         .write(reinterpret_cast<const char*>(recording.data()), static_cast<std::streamsize>(recording.size()));
-
     const std::string raw = directory + "/audio.raw";
-    const pid_t game = spawnprocess({HALVORIC, "-playdemo", "still.hvd"},
+    const pid_t game = spawnprocess({HALVORIC, "-playdemo", "run.hvd"},
                                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw},
                                     directory, directory + "/output.txt");
-    ASSERT_GT(game, 0);
-    // The disk driver writes at the pace of a real device: wait for three seconds of it.
-    constexpr size_t WANTEDBYTES = 3 * DISKRATE * 4;
-    for (int i = 0; i < 200 && readwholefile(raw).size() < WANTEDBYTES; i++)
+    if (game <= 0) return {};
+    // The disk driver writes at the pace of a real device.
+    const size_t wanted = static_cast<size_t>(seconds) * DISKRATE * 4;
+    for (int i = 0; i < 40 * seconds && readwholefile(raw).size() < wanted; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(game, SIGTERM);
     const int status = waitforprocess(game, 10);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    log = readwholefile(directory + "/console.txt");
+    return loudness(readwholefile(raw));
+}
 
-    const std::vector<double> tenths = loudness(readwholefile(raw));
-    ASSERT_GE(tenths.size(), 30u);
-    // The music starts before the level loads, so after the first second every tenth is heard.
-    for (size_t i = 10; i < tenths.size(); i++) EXPECT_GT(tenths[i], 100.0) << i;
-    const std::string log = readwholefile(directory + "/console.txt");
+const RecordingScript& recordingscript(RecordingStyle style) {
+    for (int i = 0; i < RECORDINGSCRIPTCOUNT; i++)
+        if (RECORDINGSCRIPTS[i].style == style && RECORDINGSCRIPTS[i].players == 1) return RECORDINGSCRIPTS[i];
+    return RECORDINGSCRIPTS[0];
+}
+
+TEST(SoundInTheGame, TheMusicPlaysOnThroughTheDiskDriver) {
+    std::string log;
+    // Six seconds, twice what the music buffer holds, so that music not kept supplied falls silent.
+    const std::vector<double> tenths =
+        recordedgameaudio(recordingscript(RECORD_STILL), "music = 1\nsamplerate = 4\nresolution = 0\n", 6, log);
+    ASSERT_GE(tenths.size(), 60u);
+    // The music starts before the level loads, so after the first second every half second is heard
+    // (a tenth may fall between the notes of a quiet bar).
+    for (size_t half = 2; half < tenths.size() / 5; half++) {
+        double energy = 0;
+        for (size_t i = 5 * half; i < 5 * half + 5; i++) energy += tenths[i] * tenths[i];
+        EXPECT_GT(std::sqrt(energy / 5), 300.0) << half;
+    }
     EXPECT_NE(log.find("Using SDL \"disk\" output driver\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Loaded 26 waves\n"), std::string::npos) << log;
+}
+
+TEST(SoundInTheGame, WeaponsFiringAreHeardThroughTheDiskDriver) {
+    std::string log;
+    const std::vector<double> tenths =
+        recordedgameaudio(recordingscript(RECORD_COMBAT), "music = 0\nsamplerate = 4\nresolution = 0\n", 5, log);
+    ASSERT_GE(tenths.size(), 50u);
+    int audible = 0;
+    std::string profile;
+    for (double level : tenths) {
+        audible += level > 1000.0 ? 1 : 0;
+        profile += std::to_string(static_cast<int>(level)) + " ";
+    }
+    // The recording opens fire within its first second of play.
+    EXPECT_GE(audible, 5) << profile;
 }
 
 TEST(SoundInTheGame, DoorsOfTheDemoLevelAreHeardThroughTheDiskDriver) {

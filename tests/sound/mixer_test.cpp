@@ -32,8 +32,10 @@ protected:
         channelsetpaused(handle, false);
         return handle;
     }
-    // The level of sample value `value` at volume 255, as both sides carry it.
-    static int16_t full(int value) { return static_cast<int16_t>((value - 128) * 255); }
+    // The level of sample value `value` at `volume`, as both sides carry it: effects play at half
+    // level, 8-bit samples scaled to 16 bits.
+    static int16_t level(int value, int volume) { return static_cast<int16_t>(((value - 128) * 256 * volume) >> 9); }
+    static int16_t full(int value) { return level(value, 255); }
 };
 
 TEST_F(Mixer, OneChannelAtItsOwnRatePlaysEachSampleOnceThenEnds) {
@@ -69,8 +71,8 @@ TEST_F(Mixer, HalfSpeedInterpolatesBetweenSamplesAndAcrossTheLoopPoint) {
     const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7, 4, 5, 6, 7, 4};
     for (int k = 0; k < 16; k++) {
         const int here = RAMP[order[k]] - 128, next = RAMP[order[k + 1]] - 128;
-        EXPECT_EQ(out[4 * k], static_cast<int16_t>((here * 256 * 255) >> 8)) << k;
-        EXPECT_EQ(out[4 * k + 2], static_cast<int16_t>(((here + next) * 128 * 255) >> 8)) << k;
+        EXPECT_EQ(out[4 * k], static_cast<int16_t>((here * 256 * 255) >> 9)) << k;
+        EXPECT_EQ(out[4 * k + 2], static_cast<int16_t>(((here + next) * 128 * 255) >> 9)) << k;
     }
 }
 
@@ -78,7 +80,7 @@ TEST_F(Mixer, VolumePauseAndStop) {
     start(11025);
     const int32_t handle = play(1, 11025, 64);
     std::vector<int16_t> out = renderaudio(3);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(out[2 * i], (RAMP[i] - 128) * 64) << i;
+    for (int i = 0; i < 3; i++) EXPECT_EQ(out[2 * i], level(RAMP[i], 64)) << i;
 
     channelsetpaused(handle, true);
     out = renderaudio(5);
@@ -88,8 +90,8 @@ TEST_F(Mixer, VolumePauseAndStop) {
 
     channelsetpaused(handle, false);
     out = renderaudio(2);
-    EXPECT_EQ(out[0], (RAMP[3] - 128) * 64);
-    EXPECT_EQ(out[2], (RAMP[4] - 128) * 64);
+    EXPECT_EQ(out[0], level(RAMP[3], 64));
+    EXPECT_EQ(out[2], level(RAMP[4], 64));
 
     channelstop(handle);
     EXPECT_FALSE(channelisplaying(handle));
@@ -102,16 +104,14 @@ TEST_F(Mixer, ChannelsAddAndTheSumIsClipped) {
     play(2, 11025, 100);
     play(2, 11025, 100);
     std::vector<int16_t> out = renderaudio(2);
-    EXPECT_EQ(out[0], 2 * ((127 * 256 * 100) >> 8));
+    EXPECT_EQ(out[0], 2 * level(255, 100));
     renderaudio(64);
 
-    play(2, 11025, 255);
-    play(2, 11025, 255);
+    for (int k = 0; k < 3; k++) play(2, 11025, 255);
     out = renderaudio(1);
     EXPECT_EQ(out[0], 32767);
     renderaudio(64);
-    play(3, 11025, 255);
-    play(3, 11025, 255);
+    for (int k = 0; k < 3; k++) play(3, 11025, 255);
     out = renderaudio(1);
     EXPECT_EQ(out[1], -32768);
 }

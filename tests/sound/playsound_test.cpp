@@ -78,7 +78,7 @@ TEST_F(PlaySound, PitchGivesTheFrequencyTruncatedAndVolumesAboveFullPlayFull) {
     // The chat sound: 63 * 63 >> 1 = 1984 reaches the channel as full volume.
     playsoundmix("long", 4096, 63, 63);
     const std::vector<int16_t> loud = renderaudio(1);
-    EXPECT_EQ(loud[0], ((137 - 128) * 256 * 255) >> 8);
+    EXPECT_EQ(loud[0], ((137 - 128) * 256 * 255) >> 9);
     channelstop(soundslots[0]);
     playsoundmix("long", 4096, -3, 5);  // (-15) >> 1 = -8: silent
     EXPECT_EQ(renderaudio(1)[0], 0);

@@ -88,14 +88,17 @@ Signal ouch() {
     return out;
 }
 
-// Doors and lifts: a motor rumble with a grinding edge.
+// Doors and lifts: a motor rumble with a grinding edge that lasts about as long as a door moves,
+// with a clunk at the start.
 Signal updowndr() {
-    Signal out = oscillator(Shape::noise, 700.0f, 700.0f, 1.1f, RATE, 51);
+    Signal out = oscillator(Shape::noise, 700.0f, 700.0f, 1.3f, RATE, 51);
     lowpass(out, 400.0f, 300.0f, RATE);
-    mixin(out, oscillator(Shape::saw, 62.0f, 58.0f, 1.1f, RATE), 0.35f, 0.0f, RATE);
-    mixin(out, oscillator(Shape::square, 124.0f, 116.0f, 1.1f, RATE), 0.08f, 0.0f, RATE);
+    mixin(out, oscillator(Shape::saw, 62.0f, 58.0f, 1.3f, RATE), 0.35f, 0.0f, RATE);
+    mixin(out, oscillator(Shape::square, 124.0f, 116.0f, 1.3f, RATE), 0.08f, 0.0f, RATE);
     tremolo(out, 9.0f, 0.3f, RATE);
-    envelope(out, 0.08f, 2.5f, RATE);
+    envelope(out, 0.08f, 12.0f, RATE);
+    fadeout(out, 0.35f, RATE);
+    mixin(out, shaped(oscillator(Shape::sine, 90.0f, 50.0f, 0.2f, RATE), 0.002f, 0.18f), 0.8f, 0.0f, RATE);
     return out;
 }
 
@@ -104,7 +107,8 @@ Signal opendoor() {
     Signal out = oscillator(Shape::saw, 380.0f, 620.0f, 0.9f, RATE, 1, 0.12f, 31.0f);
     tremolo(out, 23.0f, 0.7f, RATE);
     lowpass(out, 2500.0f, 1800.0f, RATE);
-    envelope(out, 0.05f, 1.2f, RATE);
+    envelope(out, 0.05f, 4.0f, RATE);
+    fadeout(out, 0.3f, RATE);
     return out;
 }
 

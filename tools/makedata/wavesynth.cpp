@@ -65,6 +65,12 @@ void envelope(Signal& signal, float attack, float decay, int rate) {
     }
 }
 
+void fadeout(Signal& signal, float seconds, int rate) {
+    const auto count = static_cast<int>(signal.size());
+    const int fadecount = std::min(count, std::max(1, static_cast<int>(seconds * rate)));
+    for (int i = count - fadecount; i < count; i++) signal[i] *= static_cast<float>(count - 1 - i) / fadecount;
+}
+
 void tremolo(Signal& signal, float hertz, float depth, int rate) {
     for (size_t i = 0; i < signal.size(); i++)
         signal[i] *= 1.0f - depth * 0.5f * (1.0f + std::sin(TWOPI * hertz * static_cast<float>(i) / rate));

@@ -25,6 +25,9 @@ Signal oscillator(Shape shape, float from, float to, float seconds, int rate, ui
 // 60 dB over `decay` seconds; the last 2 ms fade to silence so that no sample ends on a click.
 void envelope(Signal& signal, float attack, float decay, int rate);
 
+// Fades the last `seconds` linearly to silence.
+void fadeout(Signal& signal, float seconds, int rate);
+
 // Multiplies by a low-frequency sine tremolo of depth 0..1.
 void tremolo(Signal& signal, float hertz, float depth, int rate);
 
