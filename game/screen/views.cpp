@@ -112,12 +112,23 @@ void flipfloormirror(const CameraRec& camera) {
         uint8_t* bottom = framebase + rowoffsets[b];
         const uint8_t* toptint = tint + darkness(t);
         const uint8_t* bottomtint = tint + darkness(b);
-        for (int32_t x = viewleft; x <= viewright; x++) {
-            const int32_t xo = std::clamp(x + o, viewleft, viewright);
+        // The columns whose partner x + o lies inside the window need no clamp; those at either
+        // end share the edge column and keep their order.
+        auto exchange = [&](int32_t x, int32_t xo) {
             const uint8_t upper = top[x], lower = bottom[xo];
             top[x] = toptint[lower];
             bottom[xo] = bottomtint[upper];
+        };
+        const int32_t first = std::max(viewleft, viewleft - o), last = std::min(viewright, viewright - o);
+        int32_t x = viewleft;
+        for (; x < first && x <= viewright; x++) exchange(x, std::clamp(x + o, viewleft, viewright));
+        uint8_t* shifted = bottom + o;
+        for (; x <= last; x++) {
+            const uint8_t upper = top[x], lower = shifted[x];
+            top[x] = toptint[lower];
+            shifted[x] = bottomtint[upper];
         }
+        for (; x <= viewright; x++) exchange(x, std::clamp(x + o, viewleft, viewright));
     }
     unlockframe();
 }
