@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     }
     uint32_t phase = 0;
     fillmusic(phase);
-    musicstreamstart(32000);  // resampled, as most streams are
+    musicstreamstart(32000, 0, true);  // resampled, as most streams are
 
     std::vector<int16_t> out(2 * BLOCKFRAMES);
     const int blocks = SECONDS * RATE / BLOCKFRAMES;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!writeinput("neatsong.ogg", data, size)) return 0;
 
     if (openmusicstream("neatsong.ogg")) {
-        applysoundcommand({SoundCommandKind::musicplay, 0, 0, 0, musicstreamrate});
+        applysoundcommand({SoundCommandKind::musicplay, 0, 1, musicframeswritten.load(), musicstreamrate});
         int16_t out[2 * 1024];
         for (int pass = 0; pass < 4 && musicstreamready; pass++) {
             decodemusicstream(20000);

@@ -11,7 +11,8 @@ enum class SoundCommandKind : uint8_t {
     volume,     // value: 0..255
     pause,      // value: 1 paused, 0 playing
     stop,
-    musicplay,  // value: the stream's rate in Hz; starts consuming the music buffer
+    musicplay,  // value: the stream's rate in Hz; sample 1: a new stream begins at buffer frame
+                // `serial`, 0: the stream goes on where it stopped
     musicstop,
 };
 

@@ -90,8 +90,9 @@ int32_t channelposition(int32_t handle) {
     return static_cast<int32_t>(report & (CHANNELENDED - 1));
 }
 
-void musicstreamstart(int32_t rate) {
-    if (soundlibrarystarted) pushsoundcommand({SoundCommandKind::musicplay, 0, 0, 0, rate});
+void musicstreamstart(int32_t rate, uint32_t firstframe, bool restart) {
+    if (soundlibrarystarted)
+        pushsoundcommand({SoundCommandKind::musicplay, 0, static_cast<int16_t>(restart ? 1 : 0), firstframe, rate});
 }
 
 void musicstreamhalt() {

@@ -25,6 +25,7 @@ void channelstop(int32_t handle);
 bool channelisplaying(int32_t handle);
 int32_t channelposition(int32_t handle);  // samples played of the sound, 0 for a stale handle
 
-// The music buffer's frames begin to play at `rate` Hz, or stop where they are.
-void musicstreamstart(int32_t rate);
+// The music buffer's frames play at `rate` Hz: from `firstframe` when `restart` (a new stream;
+// whatever is buffered before it is dropped), else from where they stopped. Or they stop.
+void musicstreamstart(int32_t rate, uint32_t firstframe, bool restart);
 void musicstreamhalt();

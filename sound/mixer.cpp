@@ -86,6 +86,10 @@ void mixmusic(int32_t* sums, int frames) {
 
 void applysoundcommand(const SoundCommand& command) {
     if (command.kind == SoundCommandKind::musicplay) {
+        if (command.sample == 1) {
+            musicframesread.store(command.serial, std::memory_order_release);
+            musicfraction = 0;
+        }
         musicmixing = true;
         musicstep = (static_cast<uint64_t>(command.value) << 32) / static_cast<uint64_t>(mixrate);
         return;

@@ -7,6 +7,8 @@
 #include "sound/sound.h"
 
 bool musicplaying = false;
+uint32_t musicfirstframe = 0;
+bool musicrestart = false;
 
 namespace {
 
@@ -16,14 +18,16 @@ constexpr uint32_t MUSICTOPUPFRAMES = 4096;  // room worth a decode; the game ca
 
 void musicopen(const char* name) {
     if (!musicon || !soundon || musicstreamready) return;
-    emptymusicbuffer();
-    openmusicstream(name);
+    // The mixer owns the buffer's read side: it skips to the new stream when told to play it.
+    musicfirstframe = musicframeswritten.load(std::memory_order_relaxed);
+    musicrestart = openmusicstream(name);
 }
 
 void musicplay() {
     if (!musicstreamready || musicplaying) return;
     decodemusicstream(INT32_MAX);
-    musicstreamstart(musicstreamrate);
+    musicstreamstart(musicstreamrate, musicfirstframe, musicrestart);
+    musicrestart = false;
     musicplaying = true;
 }
 
@@ -34,7 +38,10 @@ void musicstop() {
 }
 
 void musicupdate() {
-    if (musicplaying && musicbufferspace() >= MUSICTOPUPFRAMES) decodemusicstream(INT32_MAX);
+    if (!musicplaying) return;
+    // A stream closed as damaged has nothing more to give.
+    if (!musicstreamready) musicstop();
+    else if (musicbufferspace() >= MUSICTOPUPFRAMES) decodemusicstream(INT32_MAX);
 }
 
 void musicclose() {

@@ -1,7 +1,11 @@
 // The game's music: one Ogg Vorbis file read through the resource files, looped, mixed in.
 #pragma once
 
-extern bool musicplaying;  // the stream was started and not stopped
+#include <cstdint>
+
+extern bool musicplaying;        // the stream was started and not stopped
+extern uint32_t musicfirstframe;  // the music buffer frame the open stream's sound begins at
+extern bool musicrestart;         // the next musicplay starts the open stream from its beginning
 
 // With music on and no stream open, opens `name` (a loose file or one inside a group file) for
 // looped play; a missing or damaged file gives no music and a message.

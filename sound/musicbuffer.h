@@ -20,5 +20,5 @@ inline void putmusicframe(int16_t left, int16_t right, uint32_t index) {
     musicbuffer[2 * slot + 1] = right;
 }
 
-// Game thread, while the mixer is not consuming music: drops everything buffered.
+// Drops everything buffered; only while no mixer runs.
 void emptymusicbuffer();
