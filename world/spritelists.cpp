@@ -84,6 +84,8 @@ void resetspritelists() {
         const int16_t next = static_cast<int16_t>(i + 1 < SPRITELIMIT ? i + 1 : -1);
         sectorprevsprite[i] = statusprevsprite[i] = prev;
         sectornextsprite[i] = statusnextsprite[i] = next;
+        // A free slot keeps nothing of what it held, so that a restarted world is the same.
+        sprites[i] = SpriteRec{};
         sprites[i].sector = SECTORLIMIT;
         sprites[i].status = STATUSLIMIT;
     }

@@ -12,7 +12,8 @@ extern int16_t statusfirstsprite[STATUSLIMIT + 1];  // head per status; [STATUSL
 extern int16_t statusnextsprite[SPRITELIMIT];       // links of the status lists, -1 at the ends
 extern int16_t statusprevsprite[SPRITELIMIT];
 
-// Empties every list: both free lists hold 0 .. SPRITELIMIT - 1 in order, every sprite is free.
+// Empties every list: both free lists hold 0 .. SPRITELIMIT - 1 in order, every sprite is free
+// and its record cleared.
 void resetspritelists();
 
 // Takes the first free sprite into the heads of the status list, then the sector list.

@@ -102,12 +102,18 @@ void strikesprite(int q, int hit) {
         turnintoprize(q);
         return;
     }
-    const int victim = playerofsprite(hit);
-    if (victim >= 0 && !ownsprite) {
+    // Its own shooter, which may have walked into its way, takes no harm from it.
+    const int victim = ownsprite ? -1 : playerofsprite(hit);
+    if (victim >= 0) {
         strikeplayer(q, victim);
         return;
     }
-    if (!ownsprite && target.tile == MONSTERTILE && target.primarytag > 0) {
+    if (ownsprite) {
+        playsound("bullseye.wav", soundpitch(4096, 127), FULLVOLUME);
+        disappear(q);
+        return;
+    }
+    if (target.tile == MONSTERTILE && target.primarytag > 0) {
         strikemonster(q, hit);
         return;
     }
