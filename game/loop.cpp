@@ -15,6 +15,7 @@
 #include "game/player/players.h"
 #include "game/recording.h"
 #include "game/replay.h"
+#include "game/save/savefile.h"
 #include "game/screen/screen.h"
 #include "game/screen/statusbar.h"
 #include "resources/groupfiles.h"
@@ -28,15 +29,27 @@
 
 namespace {
 
-constexpr int KEYCODE_R = 0x13;
+constexpr int KEYCODE_R = 0x13, KEYCODE_S = 0x1F, KEYCODE_L = 0x26;
+constexpr int KEYCODE_LEFTCTRL = 0x1D, KEYCODE_RIGHTCTRL = 0x9D;
 
-// Both Shift keys with R start the instant replay, which never comes back.
+// Both Shift keys with R start the instant replay, which never comes back; Ctrl with L loads
+// the saved game, Ctrl with S saves.
 void readhotkeys() {
     if (typingmessage) return;
     const bool bothshifts = keystate[KEYCODE_LEFTSHIFT] && keystate[KEYCODE_RIGHTSHIFT];
     if (bothshifts && keystate[KEYCODE_R]) {
         keystate[KEYCODE_R] = 0;
         replaymoves();
+    }
+    const bool ctrl = keystate[KEYCODE_LEFTCTRL] || keystate[KEYCODE_RIGHTCTRL];
+    if (ctrl && keystate[KEYCODE_L]) {
+        keystate[KEYCODE_L] = 0;
+        readsavefile();
+        drawstatuspanel(viewedplayer);
+    }
+    if (ctrl && keystate[KEYCODE_S]) {
+        keystate[KEYCODE_S] = 0;
+        writesavefile();
     }
 }
 

@@ -185,6 +185,18 @@ uint32_t worldvaluereference(const int32_t* value) {
     return 0xFFFFFFFFu;
 }
 
+int32_t* worldvaluefromreference(uint32_t reference) {
+    if (reference < 2u * SECTORLIMIT) {
+        SectorRec& sector = sectors[reference / 2];
+        return reference % 2 == 0 ? &sector.ceilingheight : &sector.floorheight;
+    }
+    if (reference >= 0x40000000u && reference - 0x40000000u < 2u * WALLLIMIT) {
+        WallRec& wall = walls[(reference - 0x40000000u) / 2];
+        return reference % 2 == 0 ? &wall.x : &wall.y;
+    }
+    return nullptr;
+}
+
 void registerworldhashcommand() {
     OSD_RegisterFunction("worldhash", 0, "worldhash: print the hash of the world state", printworldhash);
 }

@@ -29,6 +29,8 @@ uint64_t worldhash();
 // ceiling (2s) or floor (2s + 1) height, or wall w's x (0x40000000 + 2w) or y (+ 1); 0xFFFFFFFF
 // for a value that is neither.
 uint32_t worldvaluereference(const int32_t* value);
+// The world value a reference names, or null for 0xFFFFFFFF and anything else outside the tables.
+int32_t* worldvaluefromreference(uint32_t reference);
 
 // Registers the console command "worldhash", which prints the current hash.
 void registerworldhashcommand();
