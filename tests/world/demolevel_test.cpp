@@ -70,7 +70,8 @@ TEST_F(DemoLevel, HoldsEveryFeatureTheGameGivesAMeaning) {
     EXPECT_GE(sectortotal, 40);
     std::set<int> sectortags, walltags, spritetags, tiles, walltiles, maskedtiles, kinds;
     int masked = 0, translucent = 0, blocking = 0, mirrors = 0, slopedfloors = 0,
-        slopedceilings = 0, sky89 = 0, sky93 = 0, pools = 0, floormirrors = 0, sleepers = 0;
+        slopedceilings = 0, sky89 = 0, sky93 = 0, pools = 0, floormirrors = 0, sleepers = 0,
+        awake = 0;
     for (int s = 0; s < sectortotal; ++s) {
         const SectorRec& sector = sectors[s];
         sectortags.insert(sector.primarytag);
@@ -97,10 +98,11 @@ TEST_F(DemoLevel, HoldsEveryFeatureTheGameGivesAMeaning) {
         tiles.insert(sprites[i].tile);
         kinds.insert(sprites[i].flags & SPRITE_KINDMASK);
         sleepers += sprites[i].tile == 110 && sprites[i].status == 2;
+        awake += sprites[i].tile == 110 && sprites[i].status == 1;
     }
     for (int tag : {1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         EXPECT_TRUE(sectortags.count(tag)) << "sector tag " << tag;
-    for (int tag = 1; tag <= 7; ++tag) EXPECT_TRUE(walltags.count(tag)) << "wall tag " << tag;
+    for (int tag = 1; tag <= 8; ++tag) EXPECT_TRUE(walltags.count(tag)) << "wall tag " << tag;
     for (int tag = 1; tag <= 5; ++tag) EXPECT_TRUE(spritetags.count(tag)) << "sprite tag " << tag;
     for (int tile : {15, 66, 146}) EXPECT_TRUE(maskedtiles.count(tile)) << "switch " << tile;
     for (int tile : {76, 77, 78, 79, 101, 148, 168, 171, 110, 114, 115, 162})
@@ -120,6 +122,7 @@ TEST_F(DemoLevel, HoldsEveryFeatureTheGameGivesAMeaning) {
     EXPECT_GT(pools, 0);
     EXPECT_GT(floormirrors, 0);
     EXPECT_GT(sleepers, 0);
+    EXPECT_GT(awake, 0);
 }
 
 struct Walk {

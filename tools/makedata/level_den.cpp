@@ -1,5 +1,6 @@
 // The den: sleeping monsters, pods and a creature, turrets that fire when a player comes in
-// through the entrance, targets and bumpers in front of the shooting wall.
+// through the entrance, targets and bumpers in front of the shooting wall, and walls that shots
+// bounce off.
 #include "tools/makedata/level_parts.h"
 
 namespace {
@@ -17,6 +18,8 @@ void buildden(MapPlan& plan) {
                                      {1024, 16640}, {0, 16640}},
                                     solidwall(VIOLETSTONE));
     setedge(outline, 3, solidwall(TARGETWALL));
+    setedge(outline, 2, taggedwall(VIOLETSTONE, walltag::BOUNCE));
+    setedge(outline, 5, taggedwall(VIOLETSTONE, walltag::BOUNCE));
     const int den = addroom(plan, outline, GROUND, CEILING, DEN);
     const int entrance = addbox(plan, 4096, 12544, 4352, 13056, GROUND, CEILING, ENTRANCE);
     plan.sectors[entrance].primarytag = sectortag::TRIGGERENTRY;

@@ -84,8 +84,9 @@ void buildmachinehall(MapPlan& plan) {
         rec.primarytag = spritetag::POD;
         plan.sprites.push_back(rec);
     }
+    // An awake monster roams the hall and hunts whoever comes in.
     SpriteRec monster = facesprite(hall, 8704, 4608, GROUND, MONSTER);
-    monster.status = 2;
+    monster.status = 1;
     monster.angle = 1024;
     plan.sprites.push_back(monster);
 }

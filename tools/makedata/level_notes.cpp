@@ -53,6 +53,7 @@ const char* walltagname(int tag) {
         case 5: return "wall tag 5 train stop (in sector)";
         case 6: return "wall tag 6 sliding leaf (in sector)";
         case 7: return "wall tag 7 fountain (in sector)";
+        case 8: return "wall tag 8 shots bounce (in sector)";
         default: return "wall tag (other, in sector)";
     }
 }
@@ -114,7 +115,10 @@ std::vector<std::string> levelfeaturenotes(const BuiltMap& map) {
         if (kind == SPRITE_KIND_WALL) features["wall-aligned sprites in sector"].insert(number);
         if (kind == SPRITE_KIND_FLOOR) features["floor-aligned sprites in sector"].insert(number);
         switch (sprite.tile) {
-            case 110: features["sleeping monsters (tile 110) in sector"].insert(number); break;
+            case 110:
+                features[sprite.status == 1 ? "awake monsters (tile 110) in sector"
+                                            : "sleeping monsters (tile 110) in sector"].insert(number);
+                break;
             case 114: features["pods (tile 114) in sector"].insert(number); break;
             case 115: features["creatures (tile 115) in sector"].insert(number); break;
             case 162: features["bumpers (tile 162) in sector"].insert(number); break;

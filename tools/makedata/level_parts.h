@@ -106,6 +106,7 @@ constexpr int16_t SWINGLEAF = 4;
 constexpr int16_t TRAINSTOP = 5;
 constexpr int16_t SLIDINGLEAF = 6;
 constexpr int16_t FOUNTAIN = 7;
+constexpr int16_t BOUNCE = 8;  // shots bounce off it
 }  // namespace walltag
 
 // Sprite tags of the game.

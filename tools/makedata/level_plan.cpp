@@ -179,7 +179,7 @@ std::pair<int32_t, int32_t> labelpoint(const BuiltMap& map, int s) {
 
 Colour spritecolour(const SpriteRec& sprite) {
     switch (sprite.tile) {
-        case 110: return {255, 40, 40};
+        case 110: return sprite.status == 1 ? Colour{255, 255, 255} : Colour{255, 40, 40};
         case 114: case 115: return {255, 60, 255};
         case 162: return {255, 150, 40};
         case 76: case 77: case 78: case 79: case 101: case 148: case 168: case 171:
@@ -273,7 +273,8 @@ bool writelevelplan(const std::string& path, const BuiltMap& map,
     line("wN: wall tag N   sN: sprite tag N", WALLTAGTEXT);
     line("walls: white solid, grey portal, orange masked,", LEGENDTEXT);
     line("  cyan translucent, red blocking portal", LEGENDTEXT);
-    line("sprites: red monster, pink pod/creature, green pickup,", LEGENDTEXT);
+    line("sprites: red sleeping monster, white awake monster,", LEGENDTEXT);
+    line("  pink pod/creature, green pickup,", LEGENDTEXT);
     line("  orange bumper/switch/turret, yellow target, blue decoration", LEGENDTEXT);
     line("sectors: brown doors, purple warps, teal pool, green machines,", LEGENDTEXT);
     line("  blue sky (dark: eight panels), orange lava; lighter = higher", LEGENDTEXT);
