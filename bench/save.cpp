@@ -61,6 +61,14 @@ int main(int count, char **arguments) {
         return 1;
     }
     const double save = milliseconds([] { writesavefile(); });
+    // The same rows packed without the disk: what the save costs the processor.
+    static SaveImage image;
+    FILE *nowhere = std::fopen("/dev/null", "wb");
+    const double pack = milliseconds([&] {
+        capturesavestate(image);
+        writesaveimage(image, nowhere);
+    });
+    std::fclose(nowhere);
     struct stat info {};
     stat("save0000.gam", &info);
     int refused = 0;
@@ -69,6 +77,7 @@ int main(int count, char **arguments) {
     std::printf("demo level, %d sectors, %d walls, %d sprites in use, after %d ticks\n", sectortotal, walltotal, used,
                 PLAYTICKS);
     std::printf("%-28s %8.2f ms\n", "save (write, fsync, rename)", save);
+    std::printf("%-28s %8.2f ms\n", "  of it gathering and packing", pack);
     std::printf("%-28s %8.2f ms\n", "load (read, check, replace)", load);
     std::printf("%-28s %8lld bytes (%.1f KiB)\n", "save file", static_cast<long long>(info.st_size),
                 info.st_size / 1024.0);
