@@ -17,6 +17,7 @@ bool musicon = false;
 
 namespace {
 
+constexpr char SOUNDLAYERVERSION[] = "1.00";  // this mixer and its calls
 // SDL releases before this one lack the audio calls the layer uses.
 constexpr int SDLMAJORNEEDED = 2, SDLMINORNEEDED = 0, SDLPATCHNEEDED = 4;
 
@@ -30,9 +31,10 @@ void soundstart(int32_t unused, int32_t music, int32_t samplerate) {
     SDL_version compiled;
     SDL_GetVersion(&linked);
     SDL_VERSION(&compiled);
-    OSD_PrintText("Initializing SDL audio...\n");
-    OSD_PrintText("  Built with SDL version: %d.%d.%d\n", compiled.major, compiled.minor, compiled.patch);
-    OSD_PrintText("  Running SDL version: %d.%d.%d\n", linked.major, linked.minor, linked.patch);
+    OSD_PrintText("Initializing Torvex sound over SDL audio...\n");
+    OSD_PrintText("  Linked version: Torvex sound %s, SDL %d.%d.%d\n", SOUNDLAYERVERSION, compiled.major,
+                  compiled.minor, compiled.patch);
+    OSD_PrintText("  Library version: SDL %d.%d.%d\n", linked.major, linked.minor, linked.patch);
     if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) <
         SDL_VERSIONNUM(SDLMAJORNEEDED, SDLMINORNEEDED, SDLPATCHNEEDED)) {
         OSD_PrintText("  ... Failure: SDL library too old! Sound disabled.\n");

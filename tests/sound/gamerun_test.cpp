@@ -70,7 +70,10 @@ TEST(SoundStart, WithoutADeviceTheSoundStaysOffAndEveryCallIsSilent) {
     EXPECT_FALSE(musicplaying);
     soundstop();
     const std::string log = finishlogcapture();
-    EXPECT_NE(log.find("Initializing SDL audio...\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Initializing Torvex sound over SDL audio...\n  Linked version: Torvex sound 1.00, SDL "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  Library version: SDL "), std::string::npos) << log;
     EXPECT_NE(log.find("  ... Failure: Error initializing output device: "), std::string::npos) << log;
     EXPECT_NE(log.find("Using SDL \"No Sound\" output driver\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Loaded 0 waves\n"), std::string::npos) << log;
