@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libvorbis-dev libgl-dev libgl1-mesa-dri \
-libgtest-dev clang libclang-rt-14-dev xvfb xauth python3 python3-pil imagemagick zlib1g-dev"
+libgtest-dev clang libclang-rt-14-dev xvfb xauth python3 python3-pil imagemagick libjpeg-turbo-progs zlib1g-dev"
 
 missing=""
 for package in $PACKAGES; do
