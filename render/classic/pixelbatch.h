@@ -1,6 +1,7 @@
 // Per-batch parameters of the pixel routines: set once before a batch, read by every call in it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 struct PixelBatch {
@@ -38,9 +39,10 @@ struct PixelBatch {
 extern PixelBatch pixelbatch;  // the parameters of the current batch of every routine
 
 // Four 32-bit lanes that advance together (in one vector register where the processor has
-// them), and the same bits read as eight 16-bit halves.
+// them), and the same bits read as eight 16-bit halves: half 2k is the low half of lane k.
 using Lanes = uint32_t __attribute__((vector_size(16)));
 using HalfLanes = uint16_t __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "the half lanes are read as on a little-endian processor");
 
 // Texture size bits from outside data are kept where every shift stays defined.
 constexpr int32_t clampbits(int32_t bits) { return bits < 0 ? 0 : (bits > 16 ? 16 : bits); }

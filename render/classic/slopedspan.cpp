@@ -28,6 +28,9 @@ void drawslopedspan(uint8_t* dest, int32_t r, const uint8_t* const* shades, int3
     const float step = pixelbatch.slopedstep;
     const uint32_t a = static_cast<uint32_t>(slopeufactor), b = static_cast<uint32_t>(slopevfactor);
 
+    // Sizes whose indices fit 16 bits, with a v axis to shift, take the four-lane steps.
+    const bool narrow = ybits > 0 && xbits + ybits <= 16;
+    const Lanes masks = {umask, umask, umask, umask};
     u += a * 8 * static_cast<uint32_t>(r);
     v += b * 8 * static_cast<uint32_t>(r);
     int32_t previous = r;
@@ -40,7 +43,22 @@ void drawslopedspan(uint8_t* dest, int32_t r, const uint8_t* const* shades, int3
         previous = next;
         const uint32_t du = a * d, dv = b * d;
         const int32_t n = count < 8 ? count : 8;
-        for (int32_t i = 0; i < n; i++, j++) {
+        int32_t i = 0;
+        if (n == 8 && narrow) {
+            // The eight pixels in two steps of four lanes, the texel indices read from the low
+            // halves of the lanes.
+            const Lanes us = {u, u + du, u + 2 * du, u + 3 * du}, vs = {v, v + dv, v + 2 * dv, v + 3 * dv};
+            const uint32_t du4 = 4 * du, dv4 = 4 * dv;
+            const Lanes du4s = {du4, du4, du4, du4}, dv4s = {dv4, dv4, dv4, dv4};
+            const auto first = reinterpret_cast<HalfLanes>(((us >> ushift) & masks) + (vs >> vshift));
+            const auto second = reinterpret_cast<HalfLanes>((((us + du4s) >> ushift) & masks) + ((vs + dv4s) >> vshift));
+            for (int32_t k = 0; k < 4; k++, j++, dest += pitch) *dest = shades[-j][texture[first[2 * k]]];
+            for (int32_t k = 0; k < 4; k++, j++, dest += pitch) *dest = shades[-j][texture[second[2 * k]]];
+            u += 8 * du;
+            v += 8 * dv;
+            i = 8;
+        }
+        for (; i < n; i++, j++) {
             const uint32_t texel = ((uint64_t{u} >> ushift) & umask) + (uint64_t{v} >> vshift);
             *dest = shades[-j][texture[texel]];
             dest += pitch;
