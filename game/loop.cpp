@@ -16,6 +16,7 @@
 #include "game/recording.h"
 #include "game/replay.h"
 #include "game/save/savefile.h"
+#include "game/screen/parts.h"
 #include "game/screen/screen.h"
 #include "game/screen/statusbar.h"
 #include "resources/groupfiles.h"
@@ -23,6 +24,7 @@
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "system/events.h"
+#include "system/framepacing.h"
 #include "system/input.h"
 #include "system/timer.h"
 #include "world/engine.h"
@@ -63,6 +65,12 @@ bool escapequeued() {
          escapequeueposition = static_cast<uint8_t>((escapequeueposition + 2) % KEYQUEUEBYTES))
         if (keyqueue[escapequeueposition] == KEY_ESCAPE && keyqueue[escapequeueposition + 1] != 0) pressed = true;
     return pressed;
+}
+
+// While the loop sleeps the timer goes on and moves are still sampled when due.
+void servicewhilewaiting() {
+    advanceticks();
+    gameservice();
 }
 
 }  // namespace
@@ -149,6 +157,12 @@ int runmainloop() {
         musicupdate();
         readhotkeys();
         while (movequeueplay != movequeuefill[0]) runtick();
+        if (fullscreenrequested) {
+            fullscreenrequested = false;
+            togglefullscreen();
+        }
         drawgamescreen(viewedplayer, interpolationfraction(tickcount, lastsampletick));
+        // Vsync may already hold the loop; where it does not, sleep rather than spin.
+        paceframe(servicewhilewaiting);
     }
 }

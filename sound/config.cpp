@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "render/classic/view.h"
+#include "system/framepacing.h"
+#include "system/present.h"
 #include "system/regularfile.h"
 #include "system/video.h"
 
@@ -115,7 +117,8 @@ static int32_t readhexadecimal(const char *text) { return readnumber(text, 16); 
 
 static const char *const settingnames[] = {"fullscreen", "resolution", "2dresolution", "samplerate",
                                             "music",      "mouse",      "bpp",          "renderer",
-                                            "brightness", "glusecds",   "mousesensitivity"};
+                                            "brightness", "glusecds",   "mousesensitivity", "vsync",
+                                            "maxfps"};
 
 // Whether the text before a line's "=" names a key the game reads.
 static bool knownkey(const char *keystart, const char *keyend) {
@@ -164,6 +167,8 @@ void readconfigfile(std::FILE *file) {
         brightnesssetting = static_cast<int16_t>(level < 1 ? 0 : level > 14 ? 15 : level);
     }
     if (found("glusecds")) glusecds = readdecimal(value);
+    if (found("vsync")) vsyncsetting = readdecimal(value) != 0;
+    if (found("maxfps")) maxfpssetting = readdecimal(value);
     netgameflag = 0;
     for (int binding = 0; binding < KEYBINDINGCOUNT; binding++)
         if (found(keybindingnames[binding])) keybindings[binding] = readhexadecimal(value) & 0xFF;

@@ -14,6 +14,8 @@
 
 bool quitrequested = false;
 bool appactive = true;
+bool appfocused = true;
+bool fullscreenrequested = false;
 bool repaintpending = false;
 bool pumpingevents = false;
 
@@ -49,9 +51,13 @@ static void handlewindowevent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_SHOWN: appactive = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         appactive = true;
+        appfocused = true;
         captureinput(true);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: captureinput(false); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        appfocused = false;
+        captureinput(false);
+        break;
     default: break;
     }
 }
@@ -69,6 +75,12 @@ void handleevent(const SDL_Event& event) {
         bool pressed = event.type == SDL_KEYDOWN;
         // The window sees Pause only as it is let go; the device's own code for it is ignored.
         if (event.key.keysym.scancode == SDL_SCANCODE_PAUSE && !pressed) pausekeyevent();
+        // Alt+Enter toggles full screen and is not the game's Enter.
+        const SDL_Scancode scancode = event.key.keysym.scancode;
+        if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
+            if (pressed && !event.key.repeat) fullscreenrequested = true;
+            break;
+        }
         if (!inputcaptured || event.key.repeat) break;
         keyboardevent(keycodefromscancode(event.key.keysym.scancode), pressed, millisecondsnow());
         break;

@@ -5,6 +5,8 @@ union SDL_Event;
 
 extern bool quitrequested;  // the window was closed or the system asked to quit; the game clears it
 extern bool appactive;      // the window is active and not minimised
+extern bool appfocused;     // the game window has the keyboard focus
+extern bool fullscreenrequested;  // Alt+Enter was pressed; the main loop toggles full screen
 extern bool repaintpending; // a paint request arrived since the last pump
 extern bool pumpingevents;  // pumpevents is running; a nested call returns at once
 

@@ -1,4 +1,4 @@
-// The 8-bit frame: its lock, its row table and its presentation through the palette.
+// The 8-bit frame: its lock, its row table and its hand-over to the presentation.
 #include "system/frame.h"
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "console/osd.h"
 #include "render/classic/pixelbatch.h"
 #include "system/colours.h"
+#include "system/present.h"
 #include "system/system.h"
 #include "system/video.h"
 #include "world/palette.h"
@@ -20,32 +21,22 @@ bool rowsdirty = true;
 bool drawingtotile = false;
 uint8_t* framememory = nullptr;
 int32_t outputpitch = 0;
-SDL_Surface* framesurface = nullptr;
 
 bool createframeoutput(int32_t width, int32_t height, int32_t pitch) {
     destroyframeoutput();
     framememory = new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * height]();
     if (!framememory) return false;
-    framesurface = SDL_CreateRGBSurfaceWithFormatFrom(framememory, width, height, 8, pitch,
-                                                      SDL_PIXELFORMAT_INDEX8);
-    if (!framesurface) {
+    if (!createpresentation(width, height)) {
         destroyframeoutput();
         return false;
     }
-    SDL_Color colours[256];
-    for (int i = 0; i < 256; i++)
-        colours[i] = {displaypalette[i].red, displaypalette[i].green, displaypalette[i].blue, 255};
-    if (SDL_SetPaletteColors(framesurface->format->palette, colours, 0, 256) != 0) {
-        destroyframeoutput();
-        return false;
-    }
+    setpalettewords(0, 256, &displaypalette[0].red, sizeof displaypalette[0]);
     outputpitch = pitch;
     return true;
 }
 
 void destroyframeoutput() {
-    if (framesurface) SDL_FreeSurface(framesurface);
-    framesurface = nullptr;
+    destroypresentation();
     delete[] framememory;
     framememory = nullptr;
     outputpitch = 0;
@@ -108,20 +99,6 @@ void showframe() {
             if (lockdepth == before) lockdepth = 0;
         }
     }
-    if (!framesurface || !gamewindow) return;
-    SDL_Surface* target = SDL_GetWindowSurface(gamewindow);
-    if (!target) {
-        OSD_PrintText("Failed locking window surface: %s\n", SDL_GetError());
-        return;
-    }
-    // A full-screen display may have taken the nearest size it has; the frame then fills it.
-    bool samesize = target->w == framesurface->w && target->h == framesurface->h;
-    int copied = samesize ? SDL_BlitSurface(framesurface, nullptr, target, nullptr)
-                          : SDL_BlitScaled(framesurface, nullptr, target, nullptr);
-    if (copied != 0) {
-        OSD_PrintText("Failed copying the frame to the window surface: %s\n", SDL_GetError());
-        return;
-    }
-    if (SDL_UpdateWindowSurface(gamewindow) != 0)
-        OSD_PrintText("SDL_UpdateWindowSurface(): %s\n", SDL_GetError());
+    if (!framememory || !gamewindow) return;
+    presentframe(framememory, outputpitch, modewidth, modeheight);
 }

@@ -16,7 +16,6 @@ extern bool rowsdirty;       // the next lockframe rebuilds rowoffsets
 extern bool drawingtotile;   // the renderer draws into a tile: the lock leaves framebase alone
 extern uint8_t* framememory; // the 8-bit output's pixels, null without an 8-bit output
 extern int32_t outputpitch;  // bytes per row of framememory
-extern SDL_Surface* framesurface;  // framememory seen as an 8-bit surface with its palette
 
 // Makes framebase valid; nests. Without an 8-bit output (before the first mode, in tests and
 // benchmarks) framebase, framepitch and rowoffsets stay as the caller set them.
@@ -26,7 +25,7 @@ void unlockframe();
 // Presents the finished frame; warns about and releases a lock still held.
 void showframe();
 
-// Creates the 8-bit output's pixels with `pitch` bytes per row, cleared, and its colours
-// from the display palette; false on failure.
+// Creates the 8-bit output's pixels with `pitch` bytes per row, cleared, its presentation in
+// the game window and its colours from the display palette; false on failure.
 bool createframeoutput(int32_t width, int32_t height, int32_t pitch);
 void destroyframeoutput();

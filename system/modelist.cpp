@@ -56,6 +56,12 @@ int32_t buildmodelist() {
         for (int d = 0; d < depthcount; d++)
             for (const VideoModeRec& mode : defaultmodes) addvideomode(mode.width, mode.height, depths[d], true);
     }
+    // An 8-bit frame goes full screen on the desktop as it is, scaled: every size that fits a
+    // window fits there too.
+    if (fullscreenavailable)
+        for (const VideoModeRec& mode : defaultmodes)
+            if (mode.width < desktopwidth - 1 && mode.height < desktopheight - 1)
+                addvideomode(mode.width, mode.height, 8, true);
     for (int d = 0; d < depthcount; d++)
         for (const VideoModeRec& mode : defaultmodes)
             if (mode.width < desktopwidth - 1 && mode.height < desktopheight - 1)

@@ -9,6 +9,7 @@
 #include "system/events.h"
 #include "system/glcontext.h"
 #include "system/input.h"
+#include "system/present.h"
 #include "system/startup.h"
 #include "system/system.h"
 
@@ -21,6 +22,7 @@ char apptitle[APPTITLELIMIT] = "Torvex Engine";
 int32_t desktopwidth = 0, desktopheight = 0, desktopdepth = 0;
 int32_t glusecds = 0;
 bool fullscreenavailable = false;
+bool gamewindowopengl = false;
 
 void setapptitle(const char* title) {
     SDL_strlcpy(apptitle, title, sizeof apptitle);
@@ -38,11 +40,13 @@ void readdesktopmode() {
 // The game window, made again when the new mode needs OpenGL and the old one did not or the
 // other way round: a window's pixel format is fixed when it is made.
 static bool preparewindow(bool opengl, int32_t depth) {
-    bool hasopengl = gamewindow && (SDL_GetWindowFlags(gamewindow) & SDL_WINDOW_OPENGL);
-    if (gamewindow && hasopengl == opengl) return true;
+    // The 8-bit output's renderer may itself give the window an OpenGL surface, so the window
+    // remembers what it was made for.
+    if (gamewindow && gamewindowopengl == opengl) return true;
     if (gamewindow) SDL_DestroyWindow(gamewindow);
     gamewindow = nullptr;
-    Uint32 flags = SDL_WINDOW_HIDDEN | (opengl ? SDL_WINDOW_OPENGL : 0);
+    // The 8-bit frame is scaled to any window size, and to the pixels of a high-density display.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (opengl ? SDL_WINDOW_OPENGL : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (opengl) {
         // A 32-bit depth buffer where the implementation offers one, else the deepest it has.
         for (int depthbits : {32, 24, 16}) {
@@ -59,12 +63,19 @@ static bool preparewindow(bool opengl, int32_t depth) {
         errorboxwithreason(opengl ? "Can't choose pixel format" : "Unable to create window");
         return false;
     }
+    gamewindowopengl = opengl;
     closestartupwindow();
     return true;
 }
 
 // Takes the whole display at about width x height; the error box names the step that failed.
+// The 8-bit frame covers the desktop as it is, scaled, without a change of display mode.
 static bool enterfullscreen(int32_t width, int32_t height, int32_t depth) {
+    if (depth == 8) {
+        if (SDL_SetWindowFullscreen(gamewindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
+        errorboxwithreason("Error setting cooperative level");
+        return false;
+    }
     SDL_DisplayMode wanted = {};
     wanted.w = width;
     wanted.h = height;
@@ -89,6 +100,20 @@ static void showwindowed(int32_t width, int32_t height) {
     SDL_SetWindowFullscreen(gamewindow, 0);
     SDL_SetWindowBordered(gamewindow, SDL_TRUE);
     SDL_SetWindowSize(gamewindow, width, height);
+    SDL_SetWindowPosition(gamewindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// An 8-bit window opens at the largest whole scale of the mode that fits the desktop, counted
+// in the display's own pixels. A display nobody looks at (SDL's dummy and offscreen drivers)
+// keeps the mode's size and spares the scaling.
+static void scalewindow(int32_t width, int32_t height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) return;
+    SDL_Rect usable = {0, 0, desktopwidth, desktopheight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, desktopwidth, desktopheight};
+    int32_t windowwidth = width, windowheight = height;
+    openingwindowsize(usable.w, usable.h, width, height, windowpixelpercent(), &windowwidth, &windowheight);
+    SDL_SetWindowSize(gamewindow, windowwidth, windowheight);
     SDL_SetWindowPosition(gamewindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -133,6 +158,8 @@ static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wa
         // Full-screen frames are plain memory one byte wider than the mode; windowed frames are
         // bitmaps of that width with rows rounded up to whole 32-bit words.
         int32_t pitch = wantfullscreen ? width + 1 : (width + 1 + 3) & ~3;
+        // Sized first: the renderer then starts on the window's final surface.
+        if (!wantfullscreen) scalewindow(width, height);
         if (!createframeoutput(width, height, pitch)) {
             errorboxwithreason(wantfullscreen ? "Failure allocating offscreen buffer"
                                               : "Error creating the frame surface");

@@ -18,6 +18,7 @@ extern char apptitle[APPTITLELIMIT];  // caption of the window and of error boxe
 extern int32_t desktopwidth, desktopheight, desktopdepth;  // the desktop's mode
 extern int32_t glusecds;        // full-screen OpenGL changes the desktop mode instead
 extern bool fullscreenavailable;// the display offers full-screen modes
+extern bool gamewindowopengl;   // the game window was made for an OpenGL context
 
 // Switches the display to the mode; 0, or -1 with no half-built output left.
 int changevideomode(int32_t width, int32_t height, int32_t depth, int32_t fullscreen);

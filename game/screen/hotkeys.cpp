@@ -113,6 +113,8 @@ void removelastplayer() {
 
 }  // namespace
 
+void togglefullscreen() { nextvideomode(true); }
+
 void handlescreenkeys() {
     if (takekey(KEY_F5)) halfresolution = !halfresolution;
     if (takekey(KEY_F12)) {

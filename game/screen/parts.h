@@ -50,3 +50,5 @@ void drawlinemap(int p, const CameraRec& camera, int32_t fraction);
 
 // hotkeys.cpp
 void handlescreenkeys();
+// Full screen on or off in the same mode, as Shift+F4 and Alt+Enter ask.
+void togglefullscreen();

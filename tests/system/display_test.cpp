@@ -14,6 +14,7 @@
 
 #include "system/frame.h"
 #include "system/glcontext.h"
+#include "system/present.h"
 #include "system/system.h"
 #include "system/video.h"
 #include "tests/support/logcapture.h"
@@ -98,7 +99,10 @@ TEST(OnXDisplay, EightBitWindowAndOpenGLContext) {
     unlockframe();
     showframe();
     std::string picture = std::string(directory) + "/window8bit.bmp";
-    EXPECT_EQ(SDL_SaveBMP(SDL_GetWindowSurface(gamewindow), picture.c_str()), 0);
+    SDL_Surface* shown = capturepresentation();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(SDL_SaveBMP(shown, picture.c_str()), 0);
+    SDL_FreeSurface(shown);
 
     ASSERT_EQ(changevideomode(640, 480, 32, 0), 0);
     EXPECT_EQ(pagecount, 2);

@@ -6,6 +6,7 @@
 #include "system/colours.h"
 #include "system/frame.h"
 #include "system/glcontext.h"
+#include "system/present.h"
 #include "system/startup.h"
 #include "system/system.h"
 #include "system/video.h"
@@ -144,19 +145,17 @@ TEST_F(VideoFrame, PaletteReachesThePresentedPixels) {
     framebase[rowoffsets[10] + 20] = 9;
     unlockframe();
     showframe();
-    SDL_Surface* shown = SDL_GetWindowSurface(gamewindow);
+    SDL_Surface* shown = capturepresentation();
     ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(SDL_LockSurface(shown), 0);
+    // The frame lands scaled and centred; its pixel (20, 10) is the block at that place.
+    const int32_t scale = presentrect.w / 320;
+    ASSERT_GE(scale, 1);
     Uint32 pixel = 0;
-    const uint8_t* at = static_cast<const uint8_t*>(shown->pixels) + 10 * shown->pitch +
-                        20 * shown->format->BytesPerPixel;
-    SDL_memcpy(&pixel, at, shown->format->BytesPerPixel);
-    SDL_UnlockSurface(shown);
-    Uint8 red, green, blue;
-    SDL_GetRGB(pixel, shown->format, &red, &green, &blue);
-    EXPECT_EQ(red, 200);
-    EXPECT_EQ(green, 100);
-    EXPECT_EQ(blue, 50);
+    const uint8_t* at = static_cast<const uint8_t*>(shown->pixels) + (presentrect.y + 10 * scale) * shown->pitch +
+                        (presentrect.x + 20 * scale) * 4;
+    SDL_memcpy(&pixel, at, 4);
+    SDL_FreeSurface(shown);
+    EXPECT_EQ(pixel, 0xFFC86432u) << std::hex << pixel;
 }
 
 TEST(GLCapabilities, ExtensionNamesAreWholeWords) {
