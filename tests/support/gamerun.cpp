@@ -21,9 +21,12 @@ std::string copygamedata(const char* purpose) {
     const std::string directory = makescratchdirectory(purpose) + "/data";
     std::filesystem::create_directory(directory);
 #ifdef TORVEX_DATA_DIR
-    for (const auto& entry : std::filesystem::directory_iterator(TORVEX_DATA_DIR))
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
-            std::filesystem::copy_file(entry.path(), directory + "/" + entry.path().filename().string());
+    // Only the generated data: a log left by a game started there by hand is not copied.
+    for (const auto& entry : std::filesystem::directory_iterator(TORVEX_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name[0] != '.' && name != "console.txt" && name != "stdout.txt")
+            std::filesystem::copy_file(entry.path(), directory + "/" + name);
+    }
 #endif
     return directory;
 }
