@@ -1,6 +1,9 @@
-// The polygonal software renderers beside the classic one on the same camera path: frames per
-// second and nanoseconds per pixel of each render mode at one screen size.
+// The polygonal renderers beside the classic one on the same camera path: frames per second and
+// nanoseconds per pixel of each render mode at one screen size, and OpenGL (mode 3) with its
+// texture-cache look-ups per frame when a display offers an OpenGL context.
 #pragma once
+
+#include <SDL_opengl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,7 +13,11 @@
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
+#include "render/polygon/polygons.h"
+#include "render/polygon/texturecache.h"
 #include "system/frame.h"
+#include "system/glcontext.h"
+#include "system/system.h"
 
 inline double timecamerapath(const std::vector<CameraView>& path, int mode) {
     rendermode = mode;
@@ -23,6 +30,37 @@ inline double timecamerapath(const std::vector<CameraView>& path, int mode) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// Mode 3 in a window of its own, each frame finished by OpenGL before the next; nothing when no
+// OpenGL context can be had (no display).
+inline void benchopenglmode(const std::vector<CameraView>& path, int width, int height, double softwareseconds) {
+    const int32_t savedwidth = screenwidth, savedheight = screenheight;
+    if (startsystem() != 0 || setgraphicsmode(0, width, height, 32) != 0 || rendermode != 3) {
+        std::printf("render mode 3: no OpenGL context here (run with a display, e.g. under Xvfb)\n");
+        return;
+    }
+    std::printf("render mode 3 on %s\n", glrenderer);
+    auto draw = [&] {
+        for (const CameraView& view : path) {
+            drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
+            drawmasked();
+            glFinish();
+        }
+    };
+    draw();
+    texturelookups = 0;
+    polygonsdrawn = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    draw();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double pixels = static_cast<double>(width) * height * path.size();
+    std::printf("render mode 3 %dx%d with sprites: %zu views, %.1f frames per second, %.2f ns per pixel (%.2fx mode 2), "
+                "%.1f texture-cache look-ups per frame, %.1f polygons per frame, %d textures\n",
+                width, height, path.size(), path.size() / seconds, seconds * 1e9 / pixels, seconds / softwareseconds,
+                static_cast<double>(texturelookups) / path.size(), static_cast<double>(polygonsdrawn) / path.size(), texturecount);
+    stopsystem();
+    setscreensize(savedwidth, savedheight);
+}
+
 // Solid pass and masked pass of modes 0, 1 and 2 into an 8-bit frame in memory.
 inline void benchpolygonmodes(const std::vector<CameraView>& path, int width, int height) {
     const int pitch = width + 4;
@@ -33,13 +71,15 @@ inline void benchpolygonmodes(const std::vector<CameraView>& path, int width, in
     setscreensize(width, height);
     gamemodeset = true;
     const double pixels = static_cast<double>(width) * height * path.size();
-    double classic = 0.0;
+    double classic = 0.0, textured = 0.0;
     for (int mode : {0, 1, 2}) {
         const double seconds = timecamerapath(path, mode);
         if (mode == 0) classic = seconds;
+        if (mode == 2) textured = seconds;
         std::printf("render mode %d %dx%d with sprites: %zu views, %.1f frames per second, %.2f ns per pixel (%.2fx mode 0)\n",
                     mode, width, height, path.size(), path.size() / seconds, seconds * 1e9 / pixels, seconds / classic);
     }
     rendermode = 0;
     framebase = nullptr;
+    benchopenglmode(path, width, height, textured);
 }

@@ -10,6 +10,7 @@
 #include "render/classic/rotatetile.h"
 #include "world/engine.h"
 #include "render/classic/view.h"
+#include "render/polygon/glview.h"
 #include "resources/cache.h"
 #include "system/frame.h"
 #include "system/timer.h"
@@ -25,6 +26,7 @@ int32_t lastagingtick;  // tickcount at the last cache aging
 void clearopengl(int32_t colour) {
     const PaletteEntryRec& rgb = displaypalette[colour & 255];
     glViewport(0, 0, screenwidth, screenheight);
+    invalidateglview();
     glClearColor(rgb.red / 255.0f, rgb.green / 255.0f, rgb.blue / 255.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }

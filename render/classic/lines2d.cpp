@@ -6,6 +6,7 @@
 #include "geometry/fixedpoint.h"
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
+#include "render/polygon/gl2d.h"
 #include "system/frame.h"
 #include "world/palette.h"
 
@@ -36,6 +37,10 @@ void drawline2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) 
     if (!clipaxis(y1, x1, y2, x2, cliptop, clipbottom)) return;
     const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
     if (dx == 0 && dy == 0) return;
+    if (rendermode == 3) {
+        gldrawline(x1, y1, x2, y2, colour);
+        return;
+    }
     const uint8_t pixel = lookuptables[0] != nullptr ? lookuptables[0][colour] : colour;
     lockframe();
     if (framebase == nullptr) {

@@ -3,6 +3,7 @@
 
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
+#include "render/polygon/gl2d.h"
 #include "system/frame.h"
 #include "world/tables.h"
 
@@ -10,6 +11,10 @@ void printtext8(int32_t x, int32_t y, int16_t foreground, int16_t background, co
                 uint8_t smallfont) {
     if (text == nullptr) return;
     const RenderStageScope stage(RENDERSTAGE_2D);
+    if (rendermode == 3) {
+        glprinttext(x, y, foreground, background, text, smallfont);
+        return;
+    }
     lockframe();
     if (framebase == nullptr) {
         unlockframe();

@@ -10,6 +10,7 @@
 #include "render/polygon/planes.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/polyview.h"
+#include "render/polygon/replacements.h"
 #include "render/polygon/texturecache.h"
 #include "world/palette.h"
 #include "world/tiles.h"
@@ -42,7 +43,10 @@ void sendfan(const double* x, const double* y, int count, double width, double h
 void drawglpolygon(const double* x, const double* y, int count, int32_t method) {
     if (tilepixels[surfacetile] == nullptr) method = (method & ~METHOD_BLENDMASK) | METHOD_MASKED;
     if (surfacesky) method |= METHOD_CLAMP;
-    const int32_t entry = gettexture(surfacetile, surfacepalette, (method & METHOD_CLAMP) != 0 ? 1 : 0, surfacepalette);
+    int32_t palette = tablepalette(surfacepalette);
+    // A picture made for palette 0 serves the other palettes that have none of their own.
+    if (palette != 0 && findreplacement(surfacetile, palette) < 0 && findreplacement(surfacetile, 0) >= 0) palette = 0;
+    const int32_t entry = gettexture(surfacetile, palette, (method & METHOD_CLAMP) != 0 ? 1 : 0, surfacepalette);
     glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
     const int32_t width = std::max<int32_t>(1, tilewidth[surfacetile]), height = std::max<int32_t>(1, tileheight[surfacetile]);
     const double pw = poweroftwoabove(width), ph = poweroftwoabove(height);

@@ -5,6 +5,7 @@
 
 #include "render/classic/camera.h"
 #include "render/classic/view.h"
+#include "render/polygon/polyview.h"
 #include "system/environment.h"
 #include "system/video.h"
 #include "world/records.h"
@@ -45,9 +46,13 @@ void setupglview() {
     for (int i = 0; i < 4; i++) viewset[i] = window[i];
     viewvalid = true;
     glViewport(viewleft, screenheight - viewbottom - 1, viewwidth, viewheight);
-    // Rows of the projection; OpenGL reads the matrix by columns.
+    // x and y divide by the third coordinate (w = height * z); depth is 1 - 2 * near / z, so
+    // that everything from half the near plane's distance on lies inside the depth range.
+    // OpenGL reads the matrix by columns.
     const GLfloat w = static_cast<GLfloat>(viewwidth), h = static_cast<GLfloat>(viewheight);
-    const GLfloat projection[16] = {h, 0, 1, 0, 0, w, 1, 0, 0, 0, 1, h, 0, 0, -1, 0};
+    const double k = polyprojection * polyheightscale;
+    const GLfloat near = static_cast<GLfloat>(k > 0.0 ? 1.0 / (2048.0 * k) : 1e-4);
+    const GLfloat projection[16] = {h, 0, 0, 0, 0, w, 0, 0, 0, 0, h, h, 0, 0, -2 * near * h, 0};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);

@@ -41,6 +41,7 @@ constexpr GLenum MINIFYING[TEXTUREMODECOUNT] = {GL_NEAREST, GL_LINEAR, GL_NEARES
 constexpr GLenum MAGNIFYING[TEXTUREMODECOUNT] = {GL_NEAREST, GL_LINEAR, GL_NEAREST, GL_LINEAR, GL_NEAREST, GL_LINEAR};
 
 bool bucketsready;  // texturebucket holds -1 for every empty bucket
+const uint8_t* hometable[LOOKUPLIMIT];  // the shade table each palette's textures were made from
 std::vector<uint8_t> uploadbuffer, levelbuffer;  // grown as needed; uploads are rare
 
 void emptybuckets() {
@@ -184,8 +185,11 @@ void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entr
     } else {
         const int32_t pw = poweroftwoabove(w), ph = poweroftwoabove(h);
         uploadbuffer.resize(static_cast<size_t>(pw) * ph * 4);
-        const int32_t palette = keypalette >= 0 && keypalette < LOOKUPLIMIT && lookuptables[keypalette] != nullptr ? keypalette : 0;
-        const uint8_t* remap = lookuptables[palette];
+        const int32_t palette = keypalette >= 0 && keypalette < LOOKUPLIMIT &&
+                                        (lookuptables[keypalette] != nullptr || hometable[keypalette] != nullptr)
+                                    ? keypalette
+                                    : 0;
+        const uint8_t* remap = hometable[palette] != nullptr ? hometable[palette] : lookuptables[palette];
         for (int32_t y = 0; y < ph; y++) {
             for (int32_t x = 0; x < pw; x++) {
                 uint8_t* texel = &uploadbuffer[(static_cast<size_t>(y) * pw + x) * 4];
@@ -261,7 +265,21 @@ void applytexturefilter() {
     }
 }
 
+int32_t tablepalette(int32_t palette) {
+    if (palette < 0 || palette >= LOOKUPLIMIT) return 0;
+    const uint8_t* table = lookuptables[palette];
+    if (hometable[palette] == table) return palette;
+    for (int32_t p = 0; p < LOOKUPLIMIT; p++) {
+        if (hometable[p] == table && table != nullptr) return p;
+    }
+    // A table of its own, new or rebuilt: what was made from the old one is stale.
+    hometable[palette] = table;
+    invalidatetiletexture(-1, palette, 17);
+    return palette;
+}
+
 void resettexturecache() {
+    std::fill(std::begin(hometable), std::end(hometable), nullptr);
     if (texturecount > 0) {
         emptybuckets();
         for (int32_t e = texturecount - 1; e >= 0; e--) glDeleteTextures(1, &textureobject[e]);
@@ -273,7 +291,16 @@ void resettexturecache() {
 }
 
 void invalidatetiletexture(int32_t tile, int32_t palette, int32_t which) {
-    if (rendermode != 3 || tile < 0 || tile >= TILELIMIT) return;
+    if (rendermode != 3 || tile >= TILELIMIT) return;
+    if (tile < 0) {
+        // Every tile of the palette (or of all palettes).
+        for (int32_t e = 0; e < texturecount; e++) {
+            const int32_t key = texturekey[e] & ~TEXTURESTALE;
+            const int32_t p = (key / TILELIMIT) & 255, set = key / TILELIMIT >= 256 ? 16 : 1;
+            if ((which & set) != 0 && (palette < 0 || p == (palette & 255))) texturekey[e] |= TEXTURESTALE;
+        }
+        return;
+    }
     for (int32_t set = 0; set < 2; set++) {
         if ((which & (set == 0 ? 1 : 16)) == 0) continue;
         const int32_t first = palette < 0 ? 0 : (palette & 255), last = palette < 0 ? 255 : (palette & 255);

@@ -25,6 +25,10 @@ extern int32_t palettechangesseen;  // palettechanges when the entries were last
 // Names of the filter modes, "GL_NEAREST" .. "GL_LINEAR_MIPMAP_LINEAR".
 extern const char* const texturemodenames[TEXTUREMODECOUNT];
 
+// The palette number whose own shade table `palette` shows now: the game may exchange two
+// palettes' tables for a while (a mirror drawn through a darker table), and each table's
+// textures stay under the number the table belongs to.
+int32_t tablepalette(int32_t palette);
 // The entry for the tile in `palette` and the wrap set of `clamp` (0 or 1), uploaded or
 // refilled as needed; the key palette is the surface palette when its tint has effects.
 // Entry 0 when the cache is full.
@@ -36,7 +40,8 @@ void applytexturefilter();
 // Deletes every texture and model skin and forgets the OpenGL view set up last.
 void resettexturecache();
 // Marks the tile's textures stale in `palette` (all palettes when negative): the repeating set
-// with bit 0 of `which`, the clamped set with bit 4. Only in OpenGL mode.
+// with bit 0 of `which`, the clamped set with bit 4; every tile's when `tile` is negative.
+// Only in OpenGL mode.
 void invalidatetiletexture(int32_t tile, int32_t palette, int32_t which);
 
 // Transparent texels of the used area take the rounded average colour of their opaque

@@ -319,10 +319,10 @@ void polydrawscene() {
     previousscenetime = scenetime;
     scenetime = millisecondsnow();
     if (scenetime - previousscenetime > 10000) previousscenetime = scenetime;
-    if (rendermode == 3) beginglscene();
-
+    // The view values come first: the OpenGL projection is made from them.
     const bool mirror = mirrorpending;
     beginpolyview(mirror);
+    if (rendermode == 3) beginglscene();
     double x[POLYVERTEXLIMIT], y[POLYVERTEXLIMIT];
     int count = 0;
     resetscene();

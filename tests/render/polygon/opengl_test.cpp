@@ -18,6 +18,13 @@
 #include "console/enginecommands.h"
 #include "console/glsettings.h"
 #include "console/osd.h"
+#include "game/app.h"
+#include "game/effects/effects.h"
+#include "game/level.h"
+#include "game/loop.h"
+#include "game/player/players.h"
+#include "game/screen/pool.h"
+#include "game/screen/screen.h"
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
 #include "render/classic/camera.h"
@@ -255,8 +262,9 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
     ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
     MapStart start{};
     ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
-    constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
+    constexpr int WIDTH = 640, HEIGHT = 480, PITCH = WIDTH + 4;
     std::vector<uint8_t> frame(PITCH * HEIGHT);
+    ASSERT_EQ(setgraphicsmode(0, WIDTH, HEIGHT, 32), 0);
     resettexturecache();
     skytilebits = 1;
     struct Place {
@@ -265,7 +273,7 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
         int16_t angle;
         int32_t horiz;
     };
-    const Place places[] = {{"start", 0, 256, 100}, {"courtyard", 38, 0, 100}, {"terrace", 14, 1024, 100},
+    const Place places[] = {{"start", 0, 256, 100}, {"start-door", 0, 0, 100}, {"start-back", 0, 1024, 100}, {"courtyard", 38, 0, 100}, {"terrace", 14, 1024, 100},
                             {"ramp", 17, 0, 120}, {"lavahall", 46, 0, 90}};
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
@@ -320,6 +328,44 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
     framebase = nullptr;
     rendermode = 3;
     std::printf("texture cache: %d entries, %d look-ups\n", texturecount, texturelookups);
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+// The game's own screen in OpenGL: the player's view at the start, turned four ways, with the
+// game's mirrors, lookups and status bar.
+TEST_F(OnXOpenGL, TheGameScreenDrawsThroughOpenGL) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    makesingleplayerlist();
+    ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+    spawnplayer(0);
+    buildgametables();
+    gameclock = 1000;
+    ASSERT_EQ(setgraphicsmode(0, 640, 480, 32), 0);
+    viewsize = 640;
+    setviewsizewindow();
+    PlayerRec& me = players[0];
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    me.x = me.previousx = 1400;
+    std::vector<uint8_t> rgb(640 * 480 * 3), picture(rgb.size());
+    for (int step = 0; step < 4; step++) {
+        me.angle = me.previousangle = static_cast<int16_t>((step * 200 + 1300) & 2047);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawgamescreen(0, 65536);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        for (int r = 0; r < 480; r++) std::copy_n(&rgb[(479 - r) * 640 * 3], 640 * 3, &picture[r * 640 * 3]);
+        writepngrgb(directory + "/polygon-opengl-game-" + std::to_string(step) + ".png", 640, 480, picture.data());
+        long black = 0;
+        for (size_t i = 0; i < picture.size(); i += 3) black += (picture[i] | picture[i + 1] | picture[i + 2]) == 0;
+        // The doorway ahead is a blocking portal whose masked tile is all transparent: drawn as
+        // colour 255 (black in the game's palette) in every renderer.
+        EXPECT_LT(black, 640L * 480 / 4) << step;
+    }
     ASSERT_EQ(chdir(previous), 0);
 }
 #endif
