@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "geometry/fixedpoint.h"
 #include "render/classic/camera.h"
@@ -41,6 +42,21 @@ void drawcheckedrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t posit
     }
 }
 
+// The first texel row from `row` on (at most `height`) that is opaque when `clear`, else
+// transparent: eight texels at a time through the long runs.
+uint32_t runend(const uint8_t* texels, uint32_t row, uint32_t height, bool clear) {
+    if (!clear) {
+        const void* found = row < height ? std::memchr(texels + row, 255, height - row) : nullptr;
+        return found != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - texels) : height;
+    }
+    for (uint64_t eight = 0; row + 8 <= height; row += 8) {
+        std::memcpy(&eight, texels + row, 8);
+        if (eight != ~uint64_t{0}) break;
+    }
+    while (row < height && texels[row] == 255) row++;
+    return row;
+}
+
 // Rows whose texel rows all lie inside the column and grow by less than one a row: the column
 // is walked by runs of transparent and of opaque texels, the transparent runs skipped whole
 // and the opaque ones drawn without testing each texel.
@@ -51,30 +67,27 @@ void drawrunrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t position,
         uint32_t p = position + static_cast<uint32_t>(i) * step;
         uint32_t row = p >> shift;
         const bool clear = texels[row] == 255;
-        uint32_t end = row + 1;
-        while (end < height && (texels[end] == 255) == clear) end++;
+        const uint32_t end = runend(texels, row + 1, height, clear);
         // The first row whose texel row reaches `end`.
         const int64_t distance = (int64_t{end} << shift) - position;
         const int64_t next = std::min<int64_t>((distance + step - 1) / step, count);
         if (!clear) {
             uint8_t* d = dest + static_cast<std::ptrdiff_t>(i) * pitch;
             int32_t k = i;
-            if constexpr (Blend == MaskedBlend::none) {
+            if (shift >= 16) {
                 // Four rows a step, the texel rows read from the low halves of the lanes.
-                if (shift >= 16) {
-                    Lanes lanes = {p, p + step, p + 2 * step, p + 3 * step};
-                    const uint32_t step4 = 4 * step;
-                    const Lanes steps = {step4, step4, step4, step4};
-                    for (; k + 4 <= next; k += 4, d += 4 * pitch) {
-                        const auto texelrows = reinterpret_cast<HalfLanes>(lanes >> shift);
-                        lanes += steps;
-                        d[0] = shade[texels[texelrows[0]]];
-                        d[pitch] = shade[texels[texelrows[2]]];
-                        d[2 * pitch] = shade[texels[texelrows[4]]];
-                        d[3 * pitch] = shade[texels[texelrows[6]]];
-                    }
-                    p = lanes[0];
+                Lanes lanes = {p, p + step, p + 2 * step, p + 3 * step};
+                const uint32_t step4 = 4 * step;
+                const Lanes steps = {step4, step4, step4, step4};
+                for (; k + 4 <= next; k += 4, d += 4 * pitch) {
+                    const auto texelrows = reinterpret_cast<HalfLanes>(lanes >> shift);
+                    lanes += steps;
+                    putpixel<Blend>(d, texels[texelrows[0]], shade);
+                    putpixel<Blend>(d + pitch, texels[texelrows[2]], shade);
+                    putpixel<Blend>(d + 2 * pitch, texels[texelrows[4]], shade);
+                    putpixel<Blend>(d + 3 * pitch, texels[texelrows[6]], shade);
                 }
+                p = lanes[0];
             }
             for (; k < next; k++, p += step, d += pitch) putpixel<Blend>(d, texels[p >> shift], shade);
         }
