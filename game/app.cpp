@@ -202,6 +202,7 @@ int app_main(int count, char** arguments) {
     if (netscriptpath) netgameflag = 1;
 
     addgroupfile("stuff.dat");
+    addgroupfile("pictures.zip");
     engineinit();
     enginestarted = true;
     requirecolourfiles();

@@ -218,49 +218,73 @@ struct Frame {
     Component components[COMPONENTLIMIT];
     int hmax, vmax;
     int64_t mcuwidth, mcuheight;  // MCUs across and down
+    std::vector<uint8_t> lines[COMPONENTLIMIT];  // one upsampled row per component
+    std::vector<int32_t> sums;                   // upsampling scratch
 };
 
-// One sample of a component at output pixel (x, y), upsampled with libjpeg's triangle filters
-// for the halved forms and by repetition otherwise.
-int sampleat(const Frame &frame, const Component &c, int64_t x, int64_t y) {
+// One output row of a component, upsampled with libjpeg's triangle filters for the halved
+// forms and by repetition otherwise; `sums` is scratch of the component's width.
+void upsamplerow(const Frame &frame, const Component &c, int64_t y, int32_t *sums, uint8_t *out) {
     const int xfactor = frame.hmax / c.h, yfactor = frame.vmax / c.v;
     const auto rowof = [&](int64_t r) {
         if (r < 0) r = 0;
         if (r >= c.height) r = c.height - 1;
         return c.ring.data() + ((r / (8 * c.v)) % RINGROWS * 8 * c.v + r % (8 * c.v)) * c.stride;
     };
-    const auto columnof = [&](int64_t k) { return k < 0 ? 0 : k >= c.width ? c.width - 1 : k; };
-    if ((xfactor != 1 && xfactor != 2) || (yfactor != 1 && yfactor != 2)) return rowof(y / yfactor)[columnof(x / xfactor)];
-    const int64_t k = x / xfactor, near = y / yfactor;
-    const uint8_t *row = rowof(near);
-    if (yfactor == 1) {
-        if (xfactor == 1) return row[columnof(x)];
-        const int64_t side = (x & 1) ? k + 1 : k - 1;
-        return (row[columnof(k)] * 3 + row[columnof(side)] + ((x & 1) ? 2 : 1)) >> 2;
+    const int64_t last = c.width - 1;
+    const uint8_t *near = rowof(y / yfactor);
+    if ((xfactor != 1 && xfactor != 2) || (yfactor != 1 && yfactor != 2)) {
+        for (int64_t x = 0; x < frame.width; x++) {
+            const int64_t k = x / xfactor;
+            out[x] = near[k < last ? k : last];
+        }
+        return;
     }
-    const uint8_t *far = rowof((y & 1) ? near + 1 : near - 1);
-    const auto columnsum = [&](int64_t col) { return row[columnof(col)] * 3 + far[columnof(col)]; };
-    if (xfactor == 1) return (columnsum(k) + ((y & 1) ? 2 : 1)) >> 2;
-    const int64_t side = (x & 1) ? k + 1 : k - 1;
-    return (columnsum(k) * 3 + columnsum(side) + ((x & 1) ? 7 : 8)) >> 4;
+    if (yfactor == 1) {
+        if (xfactor == 1) {
+            std::memcpy(out, near, static_cast<size_t>(frame.width));
+            return;
+        }
+        for (int64_t k = 0; k <= last; k++) {
+            const int here = near[k] * 3, left = near[k > 0 ? k - 1 : 0], right = near[k < last ? k + 1 : last];
+            out[2 * k] = static_cast<uint8_t>((here + left + 1) >> 2);
+            if (2 * k + 1 < frame.width) out[2 * k + 1] = static_cast<uint8_t>((here + right + 2) >> 2);
+        }
+        return;
+    }
+    // The near row weighs 3 and the far one 1; the sums are four times the vertical result.
+    const uint8_t *far = rowof((y & 1) ? y / 2 + 1 : y / 2 - 1);
+    for (int64_t k = 0; k <= last; k++) sums[k] = near[k] * 3 + far[k];
+    if (xfactor == 1) {
+        for (int64_t x = 0; x < frame.width; x++) out[x] = static_cast<uint8_t>((sums[x] + ((y & 1) ? 2 : 1)) >> 2);
+        return;
+    }
+    for (int64_t k = 0; k <= last; k++) {
+        const int32_t here = sums[k] * 3, left = sums[k > 0 ? k - 1 : 0], right = sums[k < last ? k + 1 : last];
+        out[2 * k] = static_cast<uint8_t>((here + left + 8) >> 4);
+        if (2 * k + 1 < frame.width) out[2 * k + 1] = static_cast<uint8_t>((here + right + 7) >> 4);
+    }
 }
 
-void showrows(const Frame &frame, const Tables &t, int64_t mcurow, const PictureTarget &target) {
+void showrows(Frame &frame, const Tables &t, int64_t mcurow, const PictureTarget &target) {
     const int64_t first = mcurow * 8 * frame.vmax;
+    int64_t firstcolumn, endcolumn;
+    picturecolumns(target, frame.width, firstcolumn, endcolumn);
     for (int64_t y = first; y < first + 8 * frame.vmax && y < frame.height; y++) {
         if (!picturerowvisible(target, y)) continue;
-        for (int64_t x = 0; x < frame.width; x++) {
-            const int luma = sampleat(frame, frame.components[0], x, y);
+        for (int i = 0; i < frame.count; i++)
+            upsamplerow(frame, frame.components[i], y, frame.sums.data(), frame.lines[i].data());
+        const uint8_t *luma = frame.lines[0].data(), *cb = frame.lines[1].data(), *cr = frame.lines[2].data();
+        for (int64_t x = firstcolumn; x < endcolumn; x++) {
+            const int l = luma[x];
             if (frame.count == 1) {
-                putpicturepixel(target, x, y, argbof(255, luma, luma, luma));
+                putpicturepixel(target, x, y, argbof(255, l, l, l));
                 continue;
             }
-            const int cb = sampleat(frame, frame.components[1], x, y);
-            const int cr = sampleat(frame, frame.components[2], x, y);
             putpicturepixel(target, x, y,
-                            argbof(255, clamp255(luma + t.redfromcr[cr]),
-                                   clamp255(luma + ((t.greenfromcb[cb] + t.greenfromcr[cr]) >> SCALEBITS)),
-                                   clamp255(luma + t.bluefromcb[cb])));
+                            argbof(255, clamp255(l + t.redfromcr[cr[x]]),
+                                   clamp255(l + ((t.greenfromcb[cb[x]] + t.greenfromcr[cr[x]]) >> SCALEBITS)),
+                                   clamp255(l + t.bluefromcb[cb[x]])));
         }
     }
 }
@@ -435,6 +459,8 @@ int decodejpeg(const uint8_t *file, size_t length, const PictureTarget &target) 
                 c.ring.assign(static_cast<size_t>(c.stride * 8 * c.v * RINGROWS), 0);
                 c.dcpredictor = 0;
             }
+            for (std::vector<uint8_t> &line : frame.lines) line.assign(static_cast<size_t>(frame.width), 128);
+            frame.sums.assign(static_cast<size_t>(frame.mcuwidth * frame.hmax * 8), 0);
             buildcolourtables(t);
             return decodescan(file, length, at, frame, t, restartinterval, target);
         }

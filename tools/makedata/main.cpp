@@ -16,6 +16,7 @@
 #include "tools/builder/groupfilewriter.h"
 #include "tools/makedata/colourtables.h"
 #include "tools/makedata/contactsheet.h"
+#include "tools/makedata/definitions.h"
 #include "tools/makedata/fonts.h"
 #include "tools/makedata/gameconfig.h"
 #include "tools/makedata/icon.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
         writeshadesheet("review/shades.png", palette, lookup.data(), SHADELEVELS) &&
         writevoxelsheet("review/voxels.png", voxelmodels, palette) &&
         writeshadedtiles("review/shading.png", tiles, SHADINGREVIEWTILES, palette, lookup.data()) &&
-        writefontsheet("review/fonts.png", largefont, smallfont) && writeicon(ICONFILE);
+        writefontsheet("review/fonts.png", largefont, smallfont) && writeicon(ICONFILE) &&
+        writedefinitions(tiles, palette);
     if (!written || writedemolevel(".") != 0) return 1;
     std::vector<GroupEntry> grouped;
     for (const char* name : GROUPEDFILES) {
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
     const bool readback = checktablesfile(sine, arctanhalf, largefont, smallfont) &&
                           checkpalettefile(palette, lookup.data(), blend.data()) &&
                           checktintedlookups() && checkgroupfile(GROUPEDFILES) && checkartfiles(tiles) &&
-                          checkleveltiles() && checkvoxelfiles() && checkgameconfig() && checkmodelfiles();
+                          checkleveltiles() && checkvoxelfiles() && checkgameconfig() && checkmodelfiles() &&
+                          checkdefinitions(tiles, palette);
     if (!readback) return 1;
     if (messagecount != 0) {
         std::fprintf(stderr, "makedata: the engine reported a message while loading the data:\n");
