@@ -220,6 +220,35 @@ TEST_F(OnXOpenGL, WithoutFogTheShadeIsTheSameAtEveryDistance) {
     nofog = saved;
 }
 
+TEST_F(OnXOpenGL, RedBlueStereoAlternatesChannelsAndMovesTheCamera) {
+    RenderHarness harness(320, 200, 324);
+    harness.settile(1, 64, 64, [](int, int) -> uint8_t { return 207; });
+    framebase = nullptr;
+    rendermode = 3;
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
+    glredbluemode = 1;
+    int32_t lastx = 0;
+    for (int frame = 0; frame < 4; frame++) {
+        drawscene(1024, 1024, FIXTUREEYE, 512, 100, 0);  // looking along +y: sideways is x
+        GLboolean mask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        const bool red = (stereoframe & 1) != 0;
+        EXPECT_EQ(mask[0] != 0, red) << frame;
+        EXPECT_EQ(mask[1] != 0, !red) << frame;
+        EXPECT_EQ(mask[2] != 0, !red) << frame;
+        EXPECT_EQ(camx - 1024, red ? 16 : -16) << "camsin / 1024 to the side";
+        if (frame > 0) EXPECT_EQ(camx + lastx - 2048, 0) << "the eyes alternate";
+        lastx = camx;
+    }
+    glredbluemode = 0;
+    drawscene(1024, 1024, FIXTUREEYE, 512, 100, 0);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && mask[1] && mask[2]) << "every channel again once switched off";
+    EXPECT_EQ(camx, 1024);
+}
+
 TEST_F(OnXOpenGL, EightAndThirtyTwoBitsSwitchRenderModesAndRebuildTextures) {
     RenderHarness harness(320, 200, 324);
     harness.settile(43, 16, 16, [](int, int) -> uint8_t { return 9; });
