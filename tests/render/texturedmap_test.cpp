@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "render/classic/scan.h"
 #include "render/classic/scene.h"
 #include "world/palette.h"
 #include "render/classic/view.h"
@@ -125,6 +126,32 @@ TEST_F(TexturedMap, OnePixelPerUnitAtZoom16384AndTheTextureWhereThe3DViewPutsIt)
         }
     EXPECT_EQ(wrong, 0);
     for (int s = 0; s < 3; ++s) EXPECT_EQ(sectorvisited(s), s < 2) << "sector " << s;
+}
+
+// Texel (x, y) of a 16 x 16 tile: the column in the high four bits, the row in the low four.
+uint8_t coordinatepattern(int x, int y) { return static_cast<uint8_t>((x & 15) << 4 | (y & 15)); }
+
+TEST(TexturedMapAnd3DView, ShowTheSameTexelRowAlongTheCameraLine) {
+    // The 3D view's bottom centre pixel lies straight ahead of a camera facing +x, at the
+    // camera's y; the map centred on that y shows the same floor texel row there.
+    RenderHarness harness(320, 200, 320);
+    harness.settile(2, 16, 16, coordinatepattern);
+    harness.setbricktile(1, 64, 64, 3);
+    harness.setbricktile(3, 64, 64, 5);
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
+    setviewaspect(65536, 65536);
+    rendermode = 0;
+    clearmapseen();
+    markseen(mapsectorseen, 0);
+    for (const int32_t y : {1000, 1100, 1240, 1400}) {
+        std::fill(harness.frame.begin(), harness.frame.end(), 0);
+        drawscene(1024, y, FIXTUREEYE, 0, 100, 0);
+        const uint8_t ahead = harness.pixel(160, 199);
+        std::fill(harness.frame.begin(), harness.frame.end(), 0);
+        drawtexturedmap(1024, y, 16384, 0);
+        EXPECT_EQ(harness.pixel(160, 100) & 15, ahead & 15) << "camera y " << y;
+    }
 }
 
 TEST_F(TexturedMap, SkyFloorsAreLeftOutButTheirSpritesShowLowerOnesFirst) {
