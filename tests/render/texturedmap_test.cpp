@@ -133,7 +133,8 @@ uint8_t coordinatepattern(int x, int y) { return static_cast<uint8_t>((x & 15) <
 
 TEST(TexturedMapAnd3DView, ShowTheSameTexelRowAlongTheCameraLine) {
     // The 3D view's bottom centre pixel lies straight ahead of a camera facing +x, at the
-    // camera's y; the map centred on that y shows the same floor texel row there.
+    // camera's y; the map centred on that y shows the same floor texel row there, for
+    // world-aligned and first-wall-aligned floors, mirrored or at double density.
     RenderHarness harness(320, 200, 320);
     harness.settile(2, 16, 16, coordinatepattern);
     harness.setbricktile(1, 64, 64, 3);
@@ -144,13 +145,17 @@ TEST(TexturedMapAnd3DView, ShowTheSameTexelRowAlongTheCameraLine) {
     rendermode = 0;
     clearmapseen();
     markseen(mapsectorseen, 0);
-    for (const int32_t y : {1000, 1100, 1240, 1400}) {
+    // The texel row follows y in each of these (the first wall runs along +x).
+    for (const int16_t flags : {0, PLANE_FIRSTWALLALIGN, PLANE_MIRRORSECOND, PLANE_DOUBLEDENSITY,
+                                PLANE_FIRSTWALLALIGN | PLANE_MIRRORSECOND})
+    for (const int32_t y : {1004, 1100, 1244, 1404}) {  // clear of texel edges at 8 and 16 units
+        sectors[0].floorflags = flags;
         std::fill(harness.frame.begin(), harness.frame.end(), 0);
         drawscene(1024, y, FIXTUREEYE, 0, 100, 0);
         const uint8_t ahead = harness.pixel(160, 199);
         std::fill(harness.frame.begin(), harness.frame.end(), 0);
         drawtexturedmap(1024, y, 16384, 0);
-        EXPECT_EQ(harness.pixel(160, 100) & 15, ahead & 15) << "camera y " << y;
+        EXPECT_EQ(harness.pixel(160, 100) & 15, ahead & 15) << "camera y " << y << " flags " << flags;
     }
 }
 
