@@ -46,5 +46,3 @@ constexpr int16_t PODHEALTH = 96;        // a pod's `primarytag`, the genes of t
 // creatures, projectiles, sleeping monsters, puffs, splashes and flashes, sparks, debris and
 // pickups coming back.
 void runactors();
-
-constexpr int32_t FULLVOLUME = 256;  // the volume of sounds played at full strength

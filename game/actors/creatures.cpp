@@ -68,7 +68,7 @@ void mutate(int c) {
 void fireat(int c, int target) {
     const SpriteRec &creature = sprites[c];
     const PlayerRec &player = players[target];
-    playsound("zipguns.wav", soundpitch(5080, 127), FULLVOLUME);
+    playsound("zipguns.wav", soundpitch(5080, 127), SOUNDFULLVOLUME);
     const int16_t sector = creature.sector;
     const int32_t z = sectors[sector].floorheight - SHOTHEIGHT;
     const int32_t angle = vectorangle(player.x - creature.x, player.y - creature.y) + (nextrandom() & 15) - 8;
@@ -154,7 +154,7 @@ void runcreatures() {
 
 void blowupcreature(int sprite) {
     SpriteRec &s = sprites[sprite];
-    playsound("blowup.wav", soundpitch(5080, 127), FULLVOLUME);
+    playsound("blowup.wav", soundpitch(5080, 127), SOUNDFULLVOLUME);
     s.tile = DEBRISTILE;
     s.flags = 0;
     s.velx = static_cast<int16_t>((nextrandom() & 255) - 128);

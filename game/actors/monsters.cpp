@@ -43,7 +43,7 @@ int32_t lead(int32_t cycle, int32_t distance) {
 void fireatplayer(int m, int target) {
     SpriteRec &monster = sprites[m];
     const PlayerRec &player = players[target];
-    playsound("monshoot.wav", soundpitch(5080, 127), FULLVOLUME);
+    playsound("monshoot.wav", soundpitch(5080, 127), SOUNDFULLVOLUME);
     const int32_t cycle = (monster.gameword & AIMCYCLEMASK) >> AIMCYCLESHIFT;
     monster.gameword = static_cast<int16_t>((monster.gameword & ~AIMCYCLEMASK) |
                                             (((cycle + 1) << AIMCYCLESHIFT) & AIMCYCLEMASK));
@@ -51,14 +51,14 @@ void fireatplayer(int m, int target) {
     const int32_t ahead = lead(cycle, distance);
     int32_t vx, vy;
     walkingvector(target, vx, vy);
-    // Where the player will be: a copy of him walked ahead by his own moves. The product is
+    // Where the player will be: a copy of him walked ahead by his own moves. The products are
     // taken in 64 bits, as a fast walk times a long lead would wrap 32.
     int32_t aimx = player.x, aimy = player.y;
     int16_t aimsector = player.sector;
-    const auto ahead64 = static_cast<int32_t>(int64_t{vx} * ahead / LEADDIVISOR);
-    const auto aheady64 = static_cast<int32_t>(int64_t{vy} * ahead / LEADDIVISOR);
-    slidemove(aimx, aimy, player.z, aimsector, ahead64 * 16384, aheady64 * 16384, PLAYERRADIUS,
-              PLAYERHEADROOM, PLAYERFOOTROOM, MOVECLIPMASK);
+    const auto leadx = static_cast<int32_t>(int64_t{vx} * ahead / LEADDIVISOR);
+    const auto leady = static_cast<int32_t>(int64_t{vy} * ahead / LEADDIVISOR);
+    slidemove(aimx, aimy, player.z, aimsector, leadx * 16384, leady * 16384, PLAYERRADIUS, PLAYERHEADROOM,
+              PLAYERFOOTROOM, MOVECLIPMASK);
     const int32_t offsetx = aimx - monster.x, offsety = aimy - monster.y;
     const int32_t angle = vectorangle(offsetx, offsety) + (nextrandom() & 7) - 4;
     const int shot = spawnsprite(monster.sector, STATUS_PROJECTILE, monster.x, monster.y, monster.z, SMALLSHOTTILE);
@@ -165,7 +165,7 @@ void runsleepingmonsters() {
                                        int64_t{sinat(monster.angle)} * (player.y - monster.y);
                 if (facing < 0 || !seesplayer(i, order[k])) continue;
                 movespritetostatus(i, STATUS_MONSTER);
-                playsound("iseeyou.wav", soundpitch(4032, 127), FULLVOLUME);
+                playsound("iseeyou.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
                 break;
             }
         }
@@ -185,12 +185,12 @@ void woundmonster(int sprite, int32_t damage, int32_t x, int32_t y, int32_t z) {
     SpriteRec &monster = sprites[sprite];
     monster.primarytag = static_cast<int16_t>(monster.primarytag - damage);
     if (monster.primarytag <= 0) {
-        playsound("mondie.wav", soundpitch(4032, 127), FULLVOLUME);
+        playsound("mondie.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
         const int16_t sector = monster.sector;
         killmonster(sprite);
         spawnflash(sector, x, y, z - 8192);
         return;
     }
-    playsound("hurt.wav", soundpitch(3840, 511), FULLVOLUME);
+    playsound("hurt.wav", soundpitch(3840, 511), SOUNDFULLVOLUME);
     if (monster.primarytag <= WOUNDEDHEALTH) monster.flags |= WOUNDEDFLAG;
 }

@@ -101,7 +101,7 @@ void collectpickups(int p, int sector, int32_t x, int32_t y, int32_t z) {
         SpriteRec &s = sprites[i];
         int32_t pitch = 0, countdown = 0;
         if (!(s.flags & SPRITE_INVISIBLE) && touches(s, x, y, z) && give(p, s, pitch, countdown)) {
-            playsound("getstuff.wav", soundpitch(pitch, 127), FULLVOLUME);
+            playsound("getstuff.wav", soundpitch(pitch, 127), SOUNDFULLVOLUME);
             if (s.status == STATUS_DROPPEDITEM) {
                 removesprite(i);
             } else {
@@ -126,7 +126,7 @@ void runrespawns() {
         SpriteRec &s = sprites[i];
         s.gameword = static_cast<int16_t>(s.gameword - RESPAWNSTEP);
         if (s.gameword < 0) {
-            playsound("warp.wav", soundpitch(6080, 127), FULLVOLUME);
+            playsound("warp.wav", soundpitch(6080, 127), SOUNDFULLVOLUME);
             s.flags = static_cast<int16_t>(s.flags & ~SPRITE_INVISIBLE);
             s.gameword = -1;
             movespritetostatus(i, STATUS_INERT);

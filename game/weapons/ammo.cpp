@@ -21,7 +21,7 @@ void changeammo(int p, AmmoKind kind, int32_t delta) {
     if (value > AMMOLIMIT) value = AMMOLIMIT;
     if (value < 1) {
         value = 0;
-        playsound("doh.wav", soundpitch(4032, 127), FULLVOLUME);
+        playsound("doh.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
     }
     counter = static_cast<int16_t>(value);
     drawammofield(p, kind);

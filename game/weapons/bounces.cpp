@@ -77,7 +77,7 @@ bool bounceprojectile(int q, int32_t result, int32_t speedsquared) {
         }
         const int64_t changex = s.velx - vx, changey = s.vely - vy;
         playsound("bouncy.wav", soundpitch(4096, 127),
-                  static_cast<int32_t>(std::min<int64_t>(FULLVOLUME, (changex * changex + changey * changey) >> 8)));
+                  static_cast<int32_t>(std::min<int64_t>(SOUNDFULLVOLUME, (changex * changex + changey * changey) >> 8)));
     } else if (kind == HIT_SPRITE) {
         if (!spriteinuse(index) || sprites[index].tile != BUMPERTILE) return false;
         const SpriteRec &bumper = sprites[index];
@@ -87,7 +87,7 @@ bool bounceprojectile(int q, int32_t result, int32_t speedsquared) {
         } else {
             mirrorabout(s, sinetable[(bumper.angle + 512) & 2047], sinetable[bumper.angle & 2047]);
         }
-        playsound("bouncy.wav", soundpitch(4096, 127), FULLVOLUME);
+        playsound("bouncy.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
     } else {
         return false;
     }

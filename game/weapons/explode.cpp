@@ -96,6 +96,6 @@ void explode(int q) {
             if (sprites[i].tile == MONSTERTILE) killmonster(i);
         });
     eachinrange(q, STATUS_CREATURE, [](int i) { blowupcreature(i); });
-    playsound("blowup.wav", soundpitch(3776, 127), FULLVOLUME);
+    playsound("blowup.wav", soundpitch(3776, 127), SOUNDFULLVOLUME);
     removesprite(q);
 }

@@ -55,7 +55,7 @@ int32_t damage(const SpriteRec &q) { return (q.scalex * q.scaley) >> 8; }
 
 void strikeplayer(int q, int victim) {
     const SpriteRec &s = sprites[q];
-    playsound("ouch.wav", soundpitch(4096, 127), FULLVOLUME);
+    playsound("ouch.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
     if (s.tile == SEEKERTILE) {
         const int32_t d = drain(s);
         const int owner = ownerplayer(s.ownerid);
@@ -82,7 +82,7 @@ void strikemonster(int q, int monster) {
 
 void strikepod(int q, int pod) {
     SpriteRec &p = sprites[pod];
-    playsound("blowup.wav", soundpitch(5080, 127), FULLVOLUME);
+    playsound("blowup.wav", soundpitch(5080, 127), SOUNDFULLVOLUME);
     p.scalex = static_cast<uint8_t>(p.scalex + 2);
     p.scaley = static_cast<uint8_t>(p.scaley + 2);
     if (p.scaley > PODBREAKSCALE) {
@@ -98,7 +98,7 @@ void strikesprite(int q, int hit) {
     const int owner = ownerplayer(s.ownerid);
     const bool ownsprite = (owner >= 0 && players[owner].sprite == hit) || ownersprite(s.ownerid) == hit;
     if (target.primarytag == SPRITE_TARGETTAG && s.tile == SEEKERTILE) {
-        playsound("niceshot.wav", soundpitch(4096, 127), FULLVOLUME);
+        playsound("niceshot.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
         turnintoprize(q);
         return;
     }
@@ -109,7 +109,7 @@ void strikesprite(int q, int hit) {
         return;
     }
     if (ownsprite) {
-        playsound("bullseye.wav", soundpitch(4096, 127), FULLVOLUME);
+        playsound("bullseye.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
         disappear(q);
         return;
     }
@@ -126,7 +126,7 @@ void strikesprite(int q, int hit) {
         disappear(q);
         return;
     }
-    playsound("bullseye.wav", soundpitch(4096, 127), FULLVOLUME);
+    playsound("bullseye.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
     disappear(q);
 }
 
@@ -139,7 +139,7 @@ void strikewithprojectile(int q, int32_t result) {
     const bool sprite = kind == HIT_SPRITE && spriteinuse(index);
     if (s.tile == LARGESHOTTILE || s.tile == GRENADETILE) {
         if (sprite && sprites[index].primarytag == SPRITE_TARGETTAG) {
-            playsound("niceshot.wav", soundpitch(3776, 127), FULLVOLUME);
+            playsound("niceshot.wav", soundpitch(3776, 127), SOUNDFULLVOLUME);
             disappear(q);
         } else {
             explode(q);
@@ -150,7 +150,7 @@ void strikewithprojectile(int q, int32_t result) {
         if (walls[index].tile == TARGETWALLTILE)
             markwalltarget(index);
         else
-            playsound("bullseye.wav", soundpitch(4096, 127), FULLVOLUME);
+            playsound("bullseye.wav", soundpitch(4096, 127), SOUNDFULLVOLUME);
         disappear(q);
         return;
     }

@@ -32,7 +32,7 @@ bool waterhit(const ShotHitRec &hit, int32_t z) {
 }
 
 void splash(const ShotHitRec &hit, int32_t angle, int16_t owner) {
-    playsound("splash.wav", soundpitch(3840, 511), FULLVOLUME);
+    playsound("splash.wav", soundpitch(3840, 511), SOUNDFULLVOLUME);
     const int i = spawnsprite(hit.hitsector, STATUS_SPLASH, hit.hitx, hit.hity, hit.hitz, SPLASHTILE);
     if (i < 0) return;
     SpriteRec &s = sprites[i];
@@ -54,7 +54,7 @@ void strike(int sprite, const ShotHitRec &hit) {
         spawnflash(sector, hit.hitx, hit.hity, hit.hitz - 8192);
     } else if (s.tile == PLAYERTILE) {
         const int p = playerofsprite(sprite);
-        playsound("ouch.wav", soundpitch(4032, 127), FULLVOLUME);
+        playsound("ouch.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
         if (p >= 0) adjusthealth(p, -SHOTDAMAGE);
     }
 }

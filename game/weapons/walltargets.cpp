@@ -9,5 +9,5 @@
 
 void markwalltarget(int wall) {
     if (tilewidth[MARKEDTARGETTILE] > 0 && tileheight[MARKEDTARGETTILE] > 0) walls[wall].tile = MARKEDTARGETTILE;
-    playsound("hello.wav", soundpitch(4032, 127), FULLVOLUME);
+    playsound("hello.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
 }
