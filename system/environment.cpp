@@ -25,17 +25,28 @@ void readenvironment() {
     if (const char* fog = std::getenv("TORVEX_NOFOG")) nofog = environmentinteger(fog);
 }
 
-// Logs the fault, gives the display back and lets the default action end the process, so the
-// exit status still shows the crash.
-static void faulthandler(int) {
-    OSD_PrintText("Fatal Signal caught: SIGSEGV. Bailing out.\n");
+// The faults that end the program, by the names the log gives them.
+struct FaultSignal {
+    int number;
+    const char* name;
+};
+static constexpr FaultSignal FAULTSIGNALS[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}, {SIGABRT, "SIGABRT"}};
+
+// Logs the fault, gives the display and the mouse back and lets the default action end the
+// process, so the exit status still shows the crash.
+static void faulthandler(int number) {
+    const char* name = "SIGSEGV";
+    for (const FaultSignal& fault : FAULTSIGNALS)
+        if (fault.number == number) name = fault.name;
+    OSD_PrintText("Fatal Signal caught: %s. Bailing out.\n", name);
     OSD_OpenLog(nullptr);  // closing the log writes out what it still buffers
     stopsystem();
     std::fflush(stdout);
-    std::signal(SIGSEGV, SIG_DFL);
-    std::raise(SIGSEGV);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
 }
 
 void installfaulthandler() {
-    std::signal(SIGSEGV, faulthandler);
+    for (const FaultSignal& fault : FAULTSIGNALS) std::signal(fault.number, faulthandler);
 }

@@ -9,5 +9,6 @@ extern int32_t nofog;  // TORVEX_NOFOG: the polygonal renderer draws without fog
 void readenvironment();
 // A decimal integer as the environment gives it: blanks, sign, digits; 0 without digits.
 int32_t environmentinteger(const char* text);
-// Installs the handler that logs a segmentation fault and shuts the system layer down.
+// Installs the handler that logs a fatal signal (a segmentation fault, bus error, arithmetic
+// fault, illegal instruction or abort) and shuts the system layer down, mouse grab included.
 void installfaulthandler();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "system/frame.h"
+#include "system/gamepad.h"
 #include "system/input.h"
 #include "system/modelist.h"
 #include "system/scancodes.h"
@@ -85,6 +86,12 @@ void handleevent(const SDL_Event& event) {
         keyboardevent(keycodefromscancode(event.key.keysym.scancode), pressed, millisecondsnow());
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED: opengamepad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closegamepad(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (inputcaptured) gamepadbuttonevent(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
     case SDL_MOUSEMOTION:
         if (inputcaptured) mousemotionevent(event.motion.xrel, event.motion.yrel);
         break;
@@ -113,6 +120,7 @@ int pumpevents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleevent(event);
     if (inputcaptured) polldevices();
+    applymousegrab();
     advanceticks();
     if (repaintpending) {
         repaintpending = false;

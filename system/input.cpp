@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "console/lifecycle.h"
 #include "console/osd.h"
 #include "system/events.h"
+#include "system/gamepad.h"
 #include "system/startup.h"
 #include "system/system.h"
 #include "system/timer.h"
@@ -27,6 +29,9 @@ int startinput() {
         errorboxwithreason("Error starting SDL joystick input");
         return -1;
     }
+    // Gamepads come and go at any time; each announces itself with an event.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        reportmessage("  - Gamepads unavailable: %s\n", SDL_GetError());
     reportmessage("  - Enumerating attached devices\n");
     reportmessage("    * KEYBOARD: SDL keyboard\n");
     reportmessage("    * MOUSE: SDL mouse\n");
@@ -52,27 +57,36 @@ void stopinput() {
     reportmessage("  - Releasing mouse device\n");
     if (joystickdevice) reportmessage("  - Releasing joystick device\n");
     closejoystick();
+    closegamepads();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     reportmessage("  - Stopping the SDL joystick service\n");
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     inputstarted = false;
 }
 
+bool wantrelativemouse(bool mouse, bool captured, bool active, bool consoleopen) {
+    return mouse && captured && active && !consoleopen;
+}
+
+void applymousegrab() {
+    if (!inputstarted || !gamewindow) return;
+    const bool wanted = wantrelativemouse(mouseinuse, inputcaptured, appactive, osdvisible);
+    if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
+    // Relative mode: the pointer hidden and held, motion read raw where the platform offers it.
+    if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0 && wanted)
+        OSD_PrintText("SDL_SetRelativeMouseMode(mouse): %s\n", SDL_GetError());
+}
+
 void captureinput(bool on) {
     if (!inputstarted || !gamewindow) return;
     inputcaptured = on;
-    if (on) {
-        if (!appactive) return;
-        // The mouse belongs to the window while it is in front: pointer hidden, all motion ours.
-        if (mouseinuse && SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
-            OSD_PrintText("SDL_SetRelativeMouseMode(mouse): %s\n", SDL_GetError());
-        return;
-    }
-    releaseallinput();
-    if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (!on) releaseallinput();
+    applymousegrab();
 }
 
 void releaseallinput() {
     releasemousebuttons();
+    releasegamepads();
     joystickbuttons = 0;
     for (int code = 0; code < KEYCODELIMIT; code++) OSD_KeyEvent(code, 0);
     std::memset(keystate, 0, sizeof keystate);
@@ -81,5 +95,6 @@ void releaseallinput() {
 
 void polldevices() {
     polljoystick();
+    pollgamepads();
     autorepeat(millisecondsnow());
 }

@@ -1,6 +1,8 @@
 // Mouse motion, buttons and the wheel bits.
 #include "system/mouse.h"
 
+#include <SDL.h>
+
 #include "system/input.h"
 #include "system/startup.h"
 
@@ -14,6 +16,8 @@ static constexpr int wheelbits[2] = {MOUSE_WHEELTOWARD, MOUSE_WHEELAWAY};
 int startmouse() {
     if (mouseinuse) return 0;
     reportmessage("Initializing mouse\n");
+    // Relative motion from the raw device, not from warping the pointer back to the centre.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
     mouseinuse = true;
     return 0;
 }

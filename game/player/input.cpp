@@ -10,6 +10,7 @@
 #include "render/classic/camera.h"
 #include "render/classic/sky.h"
 #include "sound/config.h"
+#include "system/gamepad.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 
@@ -171,6 +172,16 @@ void readlocalinput() {
     if (mouseinuse) takemousedelta(&mousex, &mousey);
     localmove.turn = static_cast<int8_t>(clampto(localmove.turn + MOUSESCALE * mousex, -128, 127));
     localmove.forward = static_cast<int8_t>(clampto(localmove.forward - MOUSESCALE * mousey, -128, 127));
+    // A gamepad's sticks add to the keys as the mouse does; its shoulders step the weapon.
+    int32_t padforward = 0, padstrafe = 0, padturn = 0;
+    takegamepadmotion(&padforward, &padstrafe, &padturn);
+    if (padforward != 0 || padstrafe != 0 || padturn != 0) {
+        localmove.forward = static_cast<int8_t>(clampto(localmove.forward + padforward, -120, 119));
+        localmove.strafe = static_cast<int8_t>(clampto(localmove.strafe + padstrafe, -120, 119));
+        localmove.turn = static_cast<int8_t>(clampto(localmove.turn + padturn, -112, 111));
+    }
+    if (const int32_t step = takegamepadweaponstep(); step != 0 && !typingmessage)
+        localweapon = ((localweapon + step) % WEAPONKEYS + WEAPONKEYS) % WEAPONKEYS;
     localmove.buttons = readbuttons(mouseinuse ? mousebuttons() : 0);
     if (takekey(KEYCODE_V)) {
         chasedistance = chasedistance < 0 ? 0 : -1;

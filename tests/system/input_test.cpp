@@ -163,4 +163,16 @@ TEST(Scancodes, MapToSetOneCodes) {
     for (const auto& [scancode, code] : cases) EXPECT_EQ(keycodefromscancode(scancode), code) << scancode;
 }
 
+TEST(MouseGrab, HeldOnlyWhileInUseCapturedActiveAndTheConsoleClosed) {
+    struct Case {
+        bool mouse, captured, active, consoleopen, held;
+    };
+    const Case cases[] = {{true, true, true, false, true},   {false, true, true, false, false},
+                          {true, false, true, false, false}, {true, true, false, false, false},
+                          {true, true, true, true, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(wantrelativemouse(c.mouse, c.captured, c.active, c.consoleopen), c.held)
+            << c.mouse << c.captured << c.active << c.consoleopen;
+}
+
 }  // namespace
