@@ -1,0 +1,54 @@
+// Replacement records and palette tints: one record per pair, the limit, and tints out of range.
+#include "render/polygon/replacements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Replacements, OnePairKeepsOneRecordWithTheLaterName) {
+    resetreplacements();
+    EXPECT_EQ(definereplacement(12, 0, 0, 0, 64, 64, "first.png"), 0);
+    EXPECT_EQ(definereplacement(12, 0, 0, 0, 64, 64, "second.png"), 0);
+    EXPECT_EQ(definereplacement(12, 5, 0, 0, 64, 64, "palette5.png"), 0);
+    EXPECT_EQ(replacementcount, 2);
+    ASSERT_GE(findreplacement(12, 0), 0);
+    EXPECT_STREQ(replacements[findreplacement(12, 0)].filename, "second.png");
+    EXPECT_STREQ(replacements[findreplacement(12, 5)].filename, "palette5.png");
+    EXPECT_EQ(findreplacement(12, 1), -1);
+    // Keys of out-of-range pairs would alias real ones (tile 9216 of palette 0 is tile 0 of 1).
+    EXPECT_EQ(definereplacement(TILELIMIT, 0, 0, 0, 1, 1, "x.png"), -1);
+    EXPECT_EQ(definereplacement(0, 256, 0, 0, 1, 1, "x.png"), -1);
+    EXPECT_EQ(definereplacement(-1, 0, 0, 0, 1, 1, "x.png"), -1);
+    EXPECT_EQ(findreplacement(TILELIMIT, 0), -1);
+    resetreplacements();
+    EXPECT_EQ(findreplacement(12, 0), -1);
+}
+
+TEST(Replacements, TheRecordAfterTheLimitIsRefused) {
+    resetreplacements();
+    for (int i = 0; i < REPLACEMENTLIMIT; i++) ASSERT_EQ(definereplacement(i % TILELIMIT, i / TILELIMIT, 0, 0, 1, 1, "p.png"), 0);
+    EXPECT_EQ(definereplacement(5, 1, 0, 0, 1, 1, "one.png"), -1);
+    EXPECT_EQ(definereplacement(5, 0, 0, 0, 1, 1, "again.png"), 0);  // an existing pair still takes a new name
+    EXPECT_STREQ(replacements[findreplacement(5, 0)].filename, "again.png");
+    resetreplacements();
+}
+
+TEST(Replacements, TintsIgnorePalettesOutsideTheTableAsSixteenBitNumbers) {
+    resetreplacements();
+    settint(300, 1, 2, 3, 0);
+    settint(-1, 1, 2, 3, 0);
+    for (const TintRec &tint : tints) EXPECT_EQ(tint.red, 255);
+    settint(65536 + 5, 10, 20, 30, TINTINVERT);  // 5 as a 16-bit number
+    EXPECT_EQ(tints[5].red, 10);
+    EXPECT_EQ(tints[5].effects, TINTINVERT);
+    settint(6, -4, 400, 128, 0);
+    EXPECT_EQ(tints[6].red, 0);
+    EXPECT_EQ(tints[6].green, 255);
+    EXPECT_EQ(tints[6].blue, 128);
+    resetreplacements();
+    EXPECT_EQ(tints[5].red, 255);
+}
+
+}  // namespace
