@@ -165,6 +165,7 @@ void printmanpage(std::FILE* out) {
     std::fprintf(out, ".TP\n.I stuff.dat\nthe group file holding the data: art, palette, tables, map and voxels.\n");
     std::fprintf(out, "Data is looked for in the working directory, beside the executable, in\n");
     std::fprintf(out, ".IR ../share/games/halvoric \" from the executable, in\n");
+    std::fprintf(out, ".I $XDG_DATA_HOME/halvoric\n(where a saved game is found too), in\n");
     std::fprintf(out, ".I $XDG_DATA_DIRS/halvoric\nand in\n.IR /usr/share/games/halvoric .\n");
     std::fprintf(out, ".SH EXIT STATUS\n0 when the player quits; 1 when the start-up fails (missing or\n");
     std::fprintf(out, "damaged data, a map that cannot be loaded, no video mode).\n");

@@ -45,6 +45,9 @@ void adddatadirectories(const char* program, const char* executabledirectory) {
             realpath(installed, resolved))
             addsearchdirectory(resolved);
     }
+    // The user's own data folder (where saves are found too) before the system's.
+    userdatadirectory(program, path, sizeof path);
+    addsearchdirectory(path);
     const char* list = std::getenv("XDG_DATA_DIRS");
     if (!list || !list[0]) list = "/usr/local/share:/usr/share";
     while (*list) {

@@ -8,7 +8,8 @@ void userconfigdirectory(const char* program, char* path, size_t size);
 // "$XDG_DATA_HOME/program", or "$HOME/.local/share/program"; "" when neither is set.
 void userdatadirectory(const char* program, char* path, size_t size);
 // Adds the places the program's data is searched after the working directory, in order: the
-// executable's own directory, its "../share/games/program" (an installed copy), each entry of
-// "$XDG_DATA_DIRS" (default "/usr/local/share:/usr/share") with "/program", and
-// "/usr/share/games/program". `executabledirectory` may be null or "".
+// executable's own directory, its "../share/games/program" (an installed copy), the user's data
+// directory (userdatadirectory, where saves are found as well), each entry of "$XDG_DATA_DIRS"
+// (default "/usr/local/share:/usr/share") with "/program", and "/usr/share/games/program".
+// `executabledirectory` may be null or "".
 void adddatadirectories(const char* program, const char* executabledirectory);

@@ -58,6 +58,7 @@ TEST(DataPaths, EachCandidateIsSearchedInOrderAfterTheWorkingDirectory) {
         root + "/work",                          // the working directory
         root + "/prefix/bin",                    // beside the executable
         root + "/prefix/share/games/halvoric",   // the installed copy
+        root + "/user/halvoric",                 // XDG_DATA_HOME: the user's data and saves
         root + "/xdgfirst/halvoric",             // XDG_DATA_DIRS, in order
         root + "/xdgsecond/halvoric",
     };
@@ -70,13 +71,16 @@ TEST(DataPaths, EachCandidateIsSearchedInOrderAfterTheWorkingDirectory) {
     ASSERT_EQ(chdir(candidates[0].c_str()), 0);
     const std::string xdgdirs = root + "/xdgfirst:relative/ignored:" + root + "/xdgsecond";
     EnvironmentSetting dirs("XDG_DATA_DIRS", xdgdirs.c_str());
+    const std::string userdata = root + "/user";
+    EnvironmentSetting home("XDG_DATA_HOME", userdata.c_str());
     clearsearchdirectories();
     adddatadirectories("halvoric", (root + "/prefix/bin/").c_str());
 
     char places[2048];
     describesearch(places, sizeof places);
     const std::string expectedplaces = "the working directory, " + candidates[1] + ", " + candidates[2] + ", " +
-                                       candidates[3] + ", " + candidates[4] + ", /usr/share/games/halvoric";
+                                       candidates[3] + ", " + candidates[4] + ", " + candidates[5] +
+                                       ", /usr/share/games/halvoric";
     EXPECT_EQ(std::string(places), expectedplaces);
     for (size_t i = 0; i < candidates.size(); i++) {
         EXPECT_EQ(readresourcetext("probe.txt"), "candidate " + std::to_string(i));
@@ -85,7 +89,7 @@ TEST(DataPaths, EachCandidateIsSearchedInOrderAfterTheWorkingDirectory) {
     EXPECT_EQ(readresourcetext("probe.txt"), "");
     // A directory in front never hides the file behind it.
     std::filesystem::create_directory(candidates[0] + "/probe.txt");
-    std::ofstream(candidates[3] + "/probe.txt") << "behind";
+    std::ofstream(candidates[4] + "/probe.txt") << "behind";
     EXPECT_EQ(readresourcetext("probe.txt"), "behind");
 
     clearsearchdirectories();
