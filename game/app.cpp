@@ -18,7 +18,10 @@
 #include "game/demo/record.h"
 #include "game/level.h"
 #include "game/loop.h"
+#include "game/net/joining.h"
+#include "game/net/netgame.h"
 #include "game/net/netscript.h"
+#include "net/transport.h"
 #include "game/player/players.h"
 #include "game/recording.h"
 #include "game/screen/screen.h"
@@ -101,9 +104,7 @@ void runnetscript() {
         netgameflag = 0;
         return;
     }
-    // A sound script asks for the network transport, which this build does not have yet.
-    reportmessage("Network play is not available yet; starting a single-player game.\n");
-    netgameflag = 0;
+    startnetgame(script);
 }
 
 void makesingleplayerlist() {
@@ -111,7 +112,6 @@ void makesingleplayerlist() {
     for (int16_t& next : nextplayer) next = -1;
     playercount = 1;
     localplayer = 0;
-    viewedplayer = 0;
 }
 
 // "game.cfg" of the working directory, else of the user's configuration directory: the
@@ -214,7 +214,10 @@ int app_main(int count, char** arguments) {
     gamestarted = 0;
     runnetscript();
     gamestarted = 1;
-    makesingleplayerlist();
+    if (netgameflag == 0)
+        makesingleplayerlist();
+    else
+        viewedplayer = localplayer;
 
     // Until a frame shows one of the game's own sky tiles, the backdrop is two plain panels wide.
     skytilebits = 1;
@@ -255,6 +258,11 @@ int app_main(int count, char** arguments) {
         int16_t order[MAXPLAYERS];
         const int listed = playerorder(order);
         for (int k = 0; k < listed; k++) spawnplayer(order[k]);
+    }
+    if (waitforready() != 0) {
+        sendquitpacket();
+        shutdowngame();
+        std::exit(0);
     }
     if (hashlogpath) openworldhashlog(hashlogpath);
     if (recordpath && !demopath) startdemorecording(recordpath);

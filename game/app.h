@@ -11,7 +11,9 @@ void registergamesymbols();
 int restartvideo(const CommandArgs* args);
 // "vidmode": depth; width and height; or width, height and depth. 1 (usage) for other counts.
 int changevideomodecommand(const CommandArgs* args);
-// Runs the network script when one was named: the net game stays on only for a sound script.
+// Runs the network script when one was named: a sound script starts the transport and hosts
+// or joins; any failure turns the net game off.
 void runnetscript();
-// Makes the one-player list of a game without network: player 0, local and viewed.
+// Makes the one-player list of a game without network: player 0, local and viewed; the net
+// game and the transport are off.
 void makesingleplayerlist();

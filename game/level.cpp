@@ -9,6 +9,8 @@
 #include "game/player/input.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
+#include "game/net/prediction.h"
+#include "game/net/synccheck.h"
 #include "game/screen/messages.h"
 #include "game/player/players.h"
 #include "game/screen/screen.h"
@@ -45,6 +47,8 @@ int readlevel(const char *name) {
 void startlevel() {
     // 2: every player slot, the moves and the queues.
     resetplayersforlevel();
+    resetprediction();
+    resetsyncpositions();
 
     // 3-5: the effect lists from the tags, the mirrors, and the sprites set up for play.
     setupeffects();

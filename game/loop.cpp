@@ -10,6 +10,15 @@
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
 #include "game/interpolation.h"
+#include "game/net/gamereceive.h"
+#include "game/net/joinrequests.h"
+#include "game/net/masterswitch.h"
+#include "game/net/netgame.h"
+#include "game/net/prediction.h"
+#include "game/net/sampling.h"
+#include "game/net/synccheck.h"
+#include "geometry/random.h"
+#include "net/transport.h"
 #include "game/player/moves.h"
 #include "game/player/player.h"
 #include "game/player/players.h"
@@ -87,9 +96,27 @@ void gameservice() {
     // Long loads and draws call this too, so the music keeps playing through them.
     musicupdate();
     if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount) return;
+    // A sample that would overwrite a queued move not yet run waits for the ticks to catch up.
+    if (!isnetslave() && queueroom() == 0) return;
+    // The master waits too while its broadcast would find a slave's channel full, since a move
+    // lost there could never be run by that slave.
+    if (isnetmaster() && !transmitfits(-1, PACKETLIMIT)) return;
     // One move per call: a sampler that fell behind catches up one call at a time.
     inputclock += TICKSPERMOVE;
+    receivegamepackets();
     readlocalinput();
+    queuesampledmove();
+}
+
+void queuesampledmove() {
+    if (isnetslave()) {
+        sendslavemove();
+        return;
+    }
+    if (isnetmaster()) {
+        sendmastermoves();
+        return;
+    }
     playermove[localplayer] = localmove;
     if (netgameflag == 0 && playercount > 1 && localplayer >= 0 && localplayer < MAXPLAYERS) {
         readsecondlocalinput();
@@ -107,6 +134,7 @@ void runtick() {
     rememberspritepositions(worldticks);
     rememberplayersectors();
     rememberinterpolations();
+    if (netgameflag != 0) appendlocalsync(static_cast<uint8_t>(randomseed));
     recordtickmoves();
     gameclock += TICKSPERMOVE;
     updateflightfield(viewedplayer);
@@ -120,6 +148,8 @@ void runtick() {
     runanimations();
     runsectoreffects();
     runactors();
+    checkprediction();
+    if (netgameflag != 0) checkmasterswitch();
     recorddemotick();
     logworldhash();
 }
@@ -134,6 +164,7 @@ int32_t interpolationfraction(int32_t now, int32_t lastsample) {
 void shutdowngame() {
     finishdemorecording();
     musicstop();
+    stopmultiplayer();
     stoptimer();
     stopinput();
     engineshutdown();
@@ -145,6 +176,7 @@ int runmainloop() {
     escapequeueposition = keyqueuehead;
     for (;;) {
         if (keystate[KEY_ESCAPE]) {
+            sendquitpacket();
             shutdowngame();
             return 0;
         }
@@ -155,6 +187,9 @@ int runmainloop() {
         if (escapequeued()) keystate[KEY_ESCAPE] = 1;
         OSD_RunPending();
         musicupdate();
+        predictqueuedmoves();
+        receivegamepackets();
+        servejoinrequests();
         readhotkeys();
         while (movequeueplay != movequeuefill[0]) runtick();
         if (fullscreenrequested) {

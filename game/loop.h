@@ -17,6 +17,9 @@ extern bool typingmessage;      // a chat line is being typed: hot keys are igno
 // Samples one move for every player when the timer is 3 ticks past the last sample. Never
 // changes the world; called from drawing and between drawing batches.
 void gameservice();
+// Queues the move just read into localmove: alone, or as the master's broadcast, or sent to the
+// master by a slave.
+void queuesampledmove();
 // Advances the world by exactly one tick, taking one queued move of every player.
 void runtick();
 // The drawing fraction in 16.16 fixed point between the last two ticks: 0 right after a

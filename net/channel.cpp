@@ -103,20 +103,21 @@ static int32_t builddatagram(PeerRec& peer, const PacketRingRec& ring, DatagramW
     return sealdatagram(writer);
 }
 
-void channelflush(PeerRec& peer, const PacketRingRec& ring, DatagramSend send, void* context) {
+void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context) {
     uint16_t newest = peer.nextsend;
-    for (int k = 0; k < peer.resendwindow && newest != peer.oldestunacknowledged; k++) {
+    for (int k = 0; renewnewest && k < peer.resendwindow && newest != peer.oldestunacknowledged; k++) {
         newest--;
         SentSlotRec& sent = peer.sent[slot(newest)];
         if (sent.length != 0) sent.timer = RESENDNOW;
     }
     uint16_t next = peer.oldestunacknowledged;
     DatagramWriterRec writer;
-    bool first = true;
+    bool sent = false;
     do {
-        const int32_t length = builddatagram(peer, ring, writer, next, first && peer.needsacknowledgement);
+        const bool acknowledgementalone = !sent && peer.needsacknowledgement;
+        const int32_t length = builddatagram(peer, ring, writer, next, acknowledgementalone);
         if (length > 0) send(context, writer.bytes, length);
-        first = false;
+        sent |= length > 0;
     } while (next != peer.nextsend);
     peer.needsacknowledgement = false;
 }

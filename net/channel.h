@@ -75,8 +75,8 @@ void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring);
 void channelage(PeerRec& peer, int32_t elapsed);
 // Sends one datagram; the context is the caller's.
 using DatagramSend = void (*)(void* context, const uint8_t* bytes, int32_t length);
-// Builds the datagrams due to the player: the newest RESENDWINDOW outstanding packets and every
-// other one whose timer reached the resend timeout, as many datagrams as they need, each with
-// the acknowledgement when it fits. With nothing due, an acknowledgement alone goes out when a
-// reliable packet arrived since the last flush.
-void channelflush(PeerRec& peer, const PacketRingRec& ring, DatagramSend send, void* context);
+// Builds the datagrams due to the player: every outstanding packet whose timer reached the
+// resend timeout, and with `renewnewest` the newest RESENDWINDOW outstanding ones too, as many
+// datagrams as they need, each with the acknowledgement when it fits. With nothing due, an
+// acknowledgement goes alone when a reliable packet arrived since the last flush.
+void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context);

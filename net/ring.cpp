@@ -38,6 +38,21 @@ int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length) {
     return offset;
 }
 
+bool ringfits(const PacketRingRec& ring, int32_t length, int32_t count) {
+    if (length <= 0 || length > RINGBYTES) return false;
+    int32_t position = ring.position;
+    int32_t searched = 0;
+    for (int32_t k = 0; k < count; k++) {
+        const int32_t offset = findfree(ring, position, length);
+        if (offset < 0) return false;
+        // Places found one after another may not come round to the first again.
+        searched += (offset >= position ? offset - position : RINGBYTES - position + offset) + length;
+        if (searched > RINGBYTES) return false;
+        position = offset + length >= RINGBYTES ? 0 : offset + length;
+    }
+    return true;
+}
+
 void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length) {
     if (offset < 0 || length <= 0 || offset + length > RINGBYTES) return;
     std::memset(ring.inuse + offset, 0, static_cast<size_t>(length));

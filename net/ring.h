@@ -17,5 +17,7 @@ struct PacketRingRec {
 void clearring(PacketRingRec& ring);
 // Copies `length` bytes into the ring: their offset, or -1 when no free place holds them.
 int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length);
+// Whether `count` packets of `length` bytes stored one after another would all find a place.
+bool ringfits(const PacketRingRec& ring, int32_t length, int32_t count);
 // Frees a stored packet's bytes.
 void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length);

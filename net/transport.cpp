@@ -78,6 +78,21 @@ void transmitpacket(int p, const uint8_t* data, int32_t length) {
     }
 }
 
+bool transmitfits(int p, int32_t length) {
+    if (!networkon || length < 1 || length > PACKETLIMIT) return false;
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    int32_t targets = 0;
+    for (int k = 0; k < count; k++) {
+        const int target = order[k];
+        if (p == -1 ? target == localplayer : target != p) continue;
+        if (netpeers[target].address.kind == ADDRESS_NONE) continue;
+        if (outstanding(netpeers[target]) >= SENDWINDOW - 1) return false;
+        targets++;
+    }
+    return targets == 0 || ringfits(sendring, length + RELIABLEHEADER, targets);
+}
+
 // Stores a reliable sub-packet of player p; when the ring is full and this is the packet the
 // player's delivery waits for, the packets held beyond every player's first gap make room.
 static void receivereliable(int p, const SubPacketRec& sub) {
@@ -141,7 +156,8 @@ void flushtransport() {
             continue;
         }
         channelage(peer, elapsed);
-        channelflush(peer, sendring, sendtopeer, &peer);
+        // The newest packets are repeated once per timer tick, not at every read of a fast loop.
+        channelflush(peer, sendring, elapsed > 0, sendtopeer, &peer);
     }
 }
 

@@ -26,6 +26,8 @@ void stopmultiplayer();
 // listed player but the local one; players without a known address are skipped, and a packet
 // that finds the window or the send ring full is refused and counted.
 void transmitpacket(int p, const uint8_t* data, int32_t length);
+// Whether transmitpacket(p, ..., length) would be stored for every target, none refused.
+bool transmitfits(int p, int32_t length);
 // Reads the waiting datagrams, then delivers the next packet of the first player after the one
 // served last that has one: its length (0 when none) with the sender in *p and the data in
 // `buffer` (PACKETLIMIT bytes). Then sends what is due.

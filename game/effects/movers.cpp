@@ -6,6 +6,7 @@
 #include "game/effects/effects.h"
 #include "game/interpolation.h"
 #include "game/loop.h"
+#include "game/net/prediction.h"
 #include "game/effects/usesector.h"
 #include "geometry/angles.h"
 #include "geometry/cliplines.h"
@@ -104,6 +105,7 @@ void movetrain(TrainRec &train, const int16_t order[MAXPLAYERS], int count) {
         if (sectors[player.sector].floorheight == room.floorheight) continue;
         player.x += v;
         placeplayersprite(player);
+        if (order[k] == localplayer) carryprediction(v, 0);
     }
     train.positionx += v;
 }
@@ -162,6 +164,7 @@ void runplatforms(const int16_t order[MAXPLAYERS], int count) {
             player.x += platform.dx;
             player.y += platform.dy;
             placeplayersprite(player);
+            if (order[j] == localplayer) carryprediction(platform.dx, platform.dy);
         }
     }
 }

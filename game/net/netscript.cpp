@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/playerlist.h"
 #include "system/regularfile.h"
 #include "system/startup.h"
 
@@ -71,6 +72,10 @@ bool checknetscript(const NetScriptRec& script) {
     }
     if (script.role == NETROLE_HOST && script.playerswanted < 2) {
         reportmessage("Net script error: min 2 players in net game allowed\n");
+        return false;
+    }
+    if (script.role == NETROLE_HOST && script.playerswanted > MAXPLAYERS) {
+        reportmessage("Net script error: max %d players in net game allowed\n", MAXPLAYERS);
         return false;
     }
     return true;

@@ -1,8 +1,12 @@
 // Typing the chat line from the key queue.
 #include "game/player/chatline.h"
 
-#include "game/player/input.h"
+#include <cstring>
+
 #include "game/loop.h"
+#include "game/net/gamepackets.h"
+#include "game/player/input.h"
+#include "net/transport.h"
 #include "system/keyboard.h"
 
 char typedtext[CHATLINELIMIT + 1];
@@ -35,8 +39,11 @@ void deletelast() {
 }
 
 void sendchatline() {
-    // Chat lines go to the other machines of a network game; without one there is nobody to
-    // receive them, so the line is only emptied.
+    uint8_t packet[PACKETLIMIT];
+    packet[0] = PACKET_CHAT;
+    const int32_t length = typedlength < PACKETLIMIT - 1 ? typedlength : PACKETLIMIT - 1;
+    std::memcpy(packet + 1, typedtext, static_cast<size_t>(length));
+    transmitpacket(-1, packet, length + 1);
     typedlength = 0;
     typedtext[0] = 0;
     endtyping();

@@ -94,8 +94,9 @@ void look(PlayerRec &player, const MoveRec &m) {
     if ((m.buttons & BUTTON_LOOKUP) && player.horizon < HORIZONMAX) player.horizon += HORIZONSTEP;
 }
 
-// The eye's goal height; in a pool the current also pushes the player.
-int32_t eyegoal(PlayerRec &player, const Range &range) {
+// The eye's goal height; in a pool the current also pushes the player, and the pool's sound
+// counts down unless the move is only a prediction.
+int32_t eyegoal(PlayerRec &player, const Range &range, bool predicted) {
     int32_t goal = range.floorz - PLAYEREYEHEIGHT;
     const bool onsprite = (range.floorhit & HIT_KINDMASK) == HIT_SPRITE;
     if (player.sector >= 0 && sectors[player.sector].primarytag == SECTOR_POOL && !onsprite &&
@@ -103,7 +104,7 @@ int32_t eyegoal(PlayerRec &player, const Range &range) {
         goal = range.floorz - POOLEYE;
         slidemove(player.x, player.y, player.z, player.sector, POOLCURRENT, POOLCURRENT,
                   PLAYERRADIUS, PLAYERHEADROOM, PLAYERFOOTROOM, MOVECLIPMASK);
-        if (player.pooltimer >= 0) {
+        if (!predicted && player.pooltimer >= 0) {
             player.pooltimer = static_cast<int16_t>(player.pooltimer - 3);
             if (player.pooltimer < 0) {
                 player.pooltimer = static_cast<int16_t>(player.pooltimer + POOLSOUNDTICKS);
@@ -164,9 +165,8 @@ void zoommap(PlayerRec &player, const MoveRec &m) {
 
 }  // namespace
 
-void walkingvector(int p, int32_t &dx, int32_t &dy) {
-    const PlayerRec &player = players[p];
-    const MoveRec &m = tickmove[p];
+// The walking vector of a player in `player`'s state moving by m.
+void walkingvectorof(const PlayerRec &player, const MoveRec &m, int32_t &dx, int32_t &dy) {
     const int32_t speed = running(m) ? 6 : 3;
     const int32_t cosine = sinat(player.angle + 512);
     const int32_t sine = sinat(player.angle);
@@ -177,6 +177,30 @@ void walkingvector(int p, int32_t &dx, int32_t &dy) {
         dx *= 2;
         dy *= 2;
     }
+}
+
+void walkingvector(int p, int32_t &dx, int32_t &dy) { walkingvectorof(players[p], tickmove[p], dx, dy); }
+
+void predictplayermove(PlayerRec &state, const MoveRec &m) {
+    if (m.forward != 0 || m.strafe != 0) {
+        int32_t dx, dy;
+        walkingvectorof(state, m, dx, dy);
+        slidemove(state.x, state.y, state.z, state.sector, dx, dy, PLAYERRADIUS, PLAYERHEADROOM, PLAYERFOOTROOM,
+                  MOVECLIPMASK);
+    }
+    if (state.sector >= 0)
+        pushclear(state.x, state.y, state.z, state.sector, PLAYERRADIUS, PLAYERHEADROOM, PLAYERFOOTROOM, MOVECLIPMASK);
+    Range range;
+    verticalrange(state.x, state.y, state.z, state.sector, range.ceilingz, range.ceilinghit, range.floorz,
+                  range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
+    if (m.turn != 0)
+        state.angle = static_cast<int16_t>((state.angle + ((m.turn * (running(m) ? 4 : 3)) >> 4)) & 2047);
+    look(state, m);
+    int32_t goal = eyegoal(state, range, true);
+    const bool flying = gameclock < state.flightend;
+    if (state.health >= 0) riseandsink(state, m, range, flying, goal);
+    if (state.health >= 0) fall(state, flying, goal);
+    keepbetweenplanes(state, range);
 }
 
 bool hasplayersprite(int p) { return players[p].sprite >= 0 && players[p].sprite < SPRITELIMIT; }
@@ -214,7 +238,7 @@ void processplayer(int p) {
             sinkdead(p, range);
     }
     look(player, m);
-    int32_t goal = eyegoal(player, range);
+    int32_t goal = eyegoal(player, range, false);
     const bool flying = gameclock < player.flightend;
     if (player.health >= 0) riseandsink(player, m, range, flying, goal);
     // A dead body only sinks: the eye's spring toward its goal would hold it up.

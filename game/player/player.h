@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+struct PlayerRec;
+struct MoveRec;
+
 constexpr int32_t PLAYERRADIUS = 128;     // half-size of the player's square against walls
 constexpr int32_t PLAYERHEADROOM = 1024;  // clearance kept above the eye
 constexpr int32_t PLAYERFOOTROOM = 1024;  // and below it
@@ -21,6 +24,12 @@ bool hasplayersprite(int p);
 // The velocity (1/16384 units) that tickmove[p] walks player p by: forward and sideways at
 // 3 (6 running) per unit of the move, doubled while he flies.
 void walkingvector(int p, int32_t &dx, int32_t &dy);
+
+// The movement of one tick (walking, push-out, turning, looking, rising, sinking, falling) of a
+// player in `state` moving by m, as a prediction: nothing else in the world changes, no sound
+// plays and the world's random sequence is not drawn from. The caller makes the player's own
+// sprite non-blocking meanwhile.
+void predictplayermove(PlayerRec &state, const MoveRec &m);
 
 // Applies tickmove[p] to player p for one world tick.
 void processplayer(int p);

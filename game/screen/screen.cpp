@@ -11,6 +11,7 @@
 #include "game/appfailure.h"
 #include "game/appvideo.h"
 #include "game/loop.h"
+#include "game/net/netgame.h"
 #include "game/screen/parts.h"
 #include "game/screen/statusbar.h"
 #include "render/classic/frame.h"
@@ -89,6 +90,7 @@ void setupscreen() {
     const ScreenSize size = resolutionentry(resolutionindex);
     if (setsettingsmode(size.width, size.height) != 0) {
         std::fputs("Error setting video mode.\n", stdout);
+        sendquitpacket();
         shutdowngame();
         std::exit(EXITSTARTUPFAILURE);
     }

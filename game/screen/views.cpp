@@ -5,6 +5,7 @@
 #include "game/effects/effects.h"
 #include "game/player/input.h"
 #include "game/interpolation.h"
+#include "game/net/prediction.h"
 #include "game/loop.h"
 #include "game/screen/screen.h"
 #include "game/screen/parts.h"
@@ -170,7 +171,23 @@ int32_t spritebetween(int32_t previous, int32_t current, int32_t fraction) {
     return previous + static_cast<int32_t>((int64_t{current} - previous) * fraction / 65536);
 }
 
+// The local player's camera on a slave: his predicted place, between the last two predictions.
+CameraRec predictedcamera(int32_t fraction) {
+    const PredictedPlaceRec& previous = prediction.previous;
+    CameraRec camera{};
+    camera.x = between(previous.x, prediction.x, fraction);
+    camera.y = between(previous.y, prediction.y, fraction);
+    camera.z = between(previous.z, prediction.z, fraction);
+    camera.angle = static_cast<int16_t>(
+        (previous.angle + ((int64_t{angledifference(previous.angle, prediction.angle)} * fraction) >> 16)) & 2047);
+    camera.horizon = between(previous.horizon, prediction.horizon, fraction);
+    camera.mapzoom = between(players[localplayer].previousmapzoom, players[localplayer].mapzoom, fraction);
+    camera.sector = prediction.sector;
+    return camera;
+}
+
 CameraRec interpolatedcamera(int p, int32_t fraction) {
+    if (p == localplayer && predictionactive()) return predictedcamera(fraction);
     const PlayerRec& player = players[p];
     CameraRec camera{};
     camera.x = between(player.previousx, player.x, fraction);

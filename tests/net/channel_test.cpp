@@ -93,8 +93,8 @@ RunResult runmessages(uint32_t total, uint16_t firstsequence, int32_t stepticks,
         }
         channelage(sender.peer, elapsed);
         channelage(receiver.peer, elapsed);
-        channelflush(sender.peer, sender.sendring, putonlink, &sender.outgoing);
-        channelflush(receiver.peer, receiver.sendring, putonlink, &receiver.outgoing);
+        channelflush(sender.peer, sender.sendring, elapsed > 0, putonlink, &sender.outgoing);
+        channelflush(receiver.peer, receiver.sendring, elapsed > 0, putonlink, &receiver.outgoing);
     }
     return result;
 }

@@ -35,9 +35,10 @@ protected:
         stopmultiplayer();
         for (RawPeerRec& other : others) closerawpeer(other);
     }
-    // Waits for the datagram to arrive, then asks for a packet.
+    // Waits for the datagram to arrive, then asks for a packet a timer tick later.
     int32_t receive(int* p, uint8_t* buffer) {
         socketwait(200);
+        tickcount++;
         return receivepacket(p, buffer);
     }
 };

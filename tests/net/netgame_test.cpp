@@ -1,0 +1,265 @@
+// A network game of a host and three joiners, each its own process on loopback, runs the same
+// ticks from recorded moves and ends in the same world, through lost datagrams and a change of
+// master; a world changed on purpose shows up in the sync check.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/level.h"
+#include "game/loop.h"
+#include "game/net/gamereceive.h"
+#include "game/net/joining.h"
+#include "game/net/joinrequests.h"
+#include "game/net/netgame.h"
+#include "game/net/prediction.h"
+#include "game/net/synccheck.h"
+#include "game/player/moves.h"
+#include "game/player/players.h"
+#include "game/worldhash.h"
+#include "geometry/random.h"
+#include "net/socket.h"
+#include "net/transport.h"
+#include "sound/config.h"
+#include "system/timer.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/recordingscripts.h"
+#include "world/engine.h"
+#include "world/tiles.h"
+
+#ifdef TORVEX_DATA_DIR
+
+namespace {
+
+constexpr int MACHINES = 4;
+constexpr int32_t FASTTIMER = 1400;  // timer ticks per second: ten times the game's, for a short test
+constexpr int32_t CLAIMSAMPLES = 30;  // a claim of the master role holds M this long, as a person would
+
+struct MachinePlan {
+    bool host;
+    int32_t hostport;
+    int column;             // which player's recorded moves this machine plays
+    int32_t ticks;
+    int32_t claimmasterat;  // the sample from which this machine holds M for a while, or -1
+    int32_t perturbat;      // the tick after which this machine changes its world on purpose, or -1
+};
+
+struct MachineResult {
+    uint64_t hash = 0;
+    int32_t ticks = -1;
+    int32_t syncerrors = 0;  // ticks run while the sync check saw a difference
+    int32_t master = -1;     // the first player at the end
+    int32_t local = -1;      // this machine's player
+};
+
+std::vector<MoveRec> recordedmoves(int32_t ticks) {
+    const RecordingScript script{"net", RECORD_RANDOM, MACHINES, ticks, 77};
+    std::vector<MoveRec> moves = recordingmoves(script);
+    for (MoveRec& move : moves) move.buttons &= static_cast<uint16_t>(~BUTTON_CLAIMMASTER);
+    return moves;
+}
+
+// A directory with the default data linked into it.
+std::string datadirectory() {
+    const std::string directory = makescratchdirectory("netgame");
+    if (DIR* data = opendir(TORVEX_DATA_DIR)) {
+        while (dirent* entry = readdir(data)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == "console.txt") continue;
+            symlink((std::string(TORVEX_DATA_DIR) + "/" + name).c_str(), (directory + "/" + name).c_str());
+        }
+        closedir(data);
+    }
+    return directory;
+}
+
+// The sampler of the game with the recorded move of this machine's player instead of its controls.
+void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, int32_t& sampled) {
+    if (inputclock + TICKSPERMOVE > tickcount) return;
+    if (!isnetslave() && queueroom() == 0) return;
+    if (isnetmaster()) {
+        const int32_t queued = worldticks + ((movequeuefill[localplayer] - movequeueplay) & (MOVEQUEUEDEPTH - 1));
+        if (queued >= plan.ticks || !transmitfits(-1, PACKETLIMIT)) return;
+    }
+    inputclock += TICKSPERMOVE;
+    receivegamepackets();
+    const int32_t index = sampled < plan.ticks ? sampled : plan.ticks - 1;
+    localmove = moves[static_cast<size_t>(index) * MACHINES + static_cast<size_t>(plan.column)];
+    if (plan.claimmasterat >= 0 && sampled >= plan.claimmasterat && sampled < plan.claimmasterat + CLAIMSAMPLES)
+        localmove.buttons |= BUTTON_CLAIMMASTER;
+    sampled++;
+    queuesampledmove();
+}
+
+// One machine's whole game; writes its result to `out` and then keeps serving the network until
+// `control` closes, so that the others still get what they miss.
+[[noreturn]] void runmachine(const MachinePlan& plan, const std::string& directory, int out, int control) {
+    if (chdir(directory.c_str()) != 0) _exit(2);
+    engineinit();
+    loadpics("tiles000.art", 1048576);
+    starttimer(FASTTIMER);
+    NetScriptRec script{};
+    if (plan.host) {
+        script.role = NETROLE_HOST;
+        script.port = plan.hostport;
+        script.playerswanted = MACHINES;
+    } else {
+        script.role = NETROLE_JOIN;
+        std::snprintf(script.host, sizeof script.host, "127.0.0.1:%d", plan.hostport);
+        netport = 0;
+    }
+    netgameflag = 1;
+    gamestarted = 0;
+    startnetgame(script);
+    gamestarted = 1;
+    MachineResult result;
+    if (netgameflag != 0 && setuplevel("vozuzaro.map") == 0) {
+        int16_t order[MAXPLAYERS];
+        const int count = playerorder(order);
+        for (int k = 0; k < count; k++) spawnplayer(order[k]);
+        if (waitforready() == 0) {
+            const std::vector<MoveRec> moves = recordedmoves(plan.ticks);
+            inputclock = tickcount = lastsampletick = worldticks = 0;
+            int32_t sampled = 0;
+            while (worldticks < plan.ticks) {
+                advanceticks();
+                predictqueuedmoves();
+                receivegamepackets();
+                servejoinrequests();
+                while (movequeueplay != movequeuefill[0] && worldticks < plan.ticks) {
+                    runtick();
+                    if (worldticks == plan.perturbat) randomseed ^= 0x5A;
+                    result.syncerrors += syncerrorflag != 0;
+                }
+                samplerecorded(plan, moves, sampled);
+                socketwait(1);
+            }
+            result.hash = worldhash();
+            result.ticks = worldticks;
+            result.master = firstplayer;
+            result.local = localplayer;
+        }
+    }
+    if (write(out, &result, sizeof result) != sizeof result) _exit(3);
+    pollfd waiting{control, POLLIN, 0};
+    while (poll(&waiting, 1, 0) == 0) {
+        advanceticks();
+        receivegamepackets();
+        flushtransport();
+        socketwait(1);
+    }
+    _exit(0);
+}
+
+int32_t freeport() {
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    socklen_t length = sizeof local;
+    bind(probe, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length);
+    close(probe);
+    return ntohs(local.sin_port);
+}
+
+// Runs the host and three joiners; the joiners' plans are the host's with their own column.
+std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds) {
+    const std::string directory = datadirectory();
+    pid_t pids[MACHINES];
+    int outs[MACHINES], controls[MACHINES];
+    for (int m = 0; m < MACHINES; m++) {
+        int out[2], control[2];
+        EXPECT_EQ(pipe(out), 0);
+        EXPECT_EQ(pipe(control), 0);
+        pids[m] = fork();
+        if (pids[m] == 0) {
+            close(out[0]);
+            close(control[1]);
+            runmachine(plans[m], directory, out[1], control[0]);
+        }
+        close(out[1]);
+        close(control[0]);
+        outs[m] = out[0];
+        controls[m] = control[1];
+        if (m == 0) usleep(100000);  // the host listens before the first request
+    }
+    std::vector<MachineResult> results(MACHINES);
+    for (int m = 0; m < MACHINES; m++) {
+        pollfd waiting{outs[m], POLLIN, 0};
+        if (poll(&waiting, 1, seconds * 1000) > 0) {
+            EXPECT_EQ(read(outs[m], &results[m], sizeof results[m]), ssize_t{sizeof results[m]});
+        }
+        close(outs[m]);
+    }
+    for (int m = 0; m < MACHINES; m++) {
+        close(controls[m]);
+        int status = 0;
+        for (int wait = 0; wait < 200 && waitpid(pids[m], &status, WNOHANG) == 0; wait++) usleep(10000);
+        if (waitpid(pids[m], &status, WNOHANG) == 0) {
+            kill(pids[m], SIGKILL);
+            waitpid(pids[m], &status, 0);
+        }
+    }
+    return results;
+}
+
+void plangame(MachinePlan plans[MACHINES], int32_t ticks) {
+    const int32_t port = freeport();
+    for (int m = 0; m < MACHINES; m++) plans[m] = {m == 0, port, m, ticks, -1, -1};
+}
+
+void expectsameworld(const std::vector<MachineResult>& results, int32_t ticks) {
+    for (int m = 0; m < MACHINES; m++) {
+        EXPECT_EQ(results[m].ticks, ticks) << "machine " << m;
+        EXPECT_EQ(results[m].hash, results[0].hash) << "machine " << m << " (player " << results[m].local << ")";
+        EXPECT_EQ(results[m].syncerrors, 0) << "machine " << m;
+    }
+}
+
+}  // namespace
+
+TEST(NetworkGame, HostAndThreeJoinersEndInTheSameWorldThroughAChangeOfMaster) {
+    unsetenv("TORVEX_NETLOSS");
+    MachinePlan plans[MACHINES];
+    plangame(plans, 2000);
+    plans[2].claimmasterat = 700;
+    const std::vector<MachineResult> results = rungame(plans, 60);
+    expectsameworld(results, 2000);
+    for (const MachineResult& result : results) EXPECT_EQ(result.master, results[2].local);
+    EXPECT_NE(results[2].local, 0);
+}
+
+TEST(NetworkGame, TwentyPercentLossStillEndsInTheSameWorld) {
+    setenv("TORVEX_NETLOSS", "20", 1);
+    MachinePlan plans[MACHINES];
+    plangame(plans, 2000);
+    const std::vector<MachineResult> results = rungame(plans, 90);
+    unsetenv("TORVEX_NETLOSS");
+    expectsameworld(results, 2000);
+    for (const MachineResult& result : results) EXPECT_EQ(result.master, 0);
+}
+
+TEST(NetworkGame, WorldChangedOnPurposeIsSeenOutOfSyncByThatSlaveOnly) {
+    unsetenv("TORVEX_NETLOSS");
+    MachinePlan plans[MACHINES];
+    plangame(plans, 400);
+    plans[3].perturbat = 100;
+    const std::vector<MachineResult> results = rungame(plans, 60);
+    for (int m = 0; m < MACHINES; m++) EXPECT_EQ(results[m].ticks, 400) << "machine " << m;
+    EXPECT_EQ(results[1].syncerrors, 0);
+    EXPECT_EQ(results[2].syncerrors, 0);
+    EXPECT_GT(results[3].syncerrors, 0);
+    EXPECT_NE(results[3].hash, results[0].hash);
+    EXPECT_EQ(results[1].hash, results[0].hash);
+}
+
+#endif
