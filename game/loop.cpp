@@ -95,17 +95,20 @@ bool typingmessage = false;
 void gameservice() {
     // Long loads and draws call this too, so the music keeps playing through them.
     musicupdate();
-    if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount) return;
-    // A sample that would overwrite a queued move not yet run waits for the ticks to catch up.
-    if (!isnetslave() && queueroom() == 0) return;
-    // The master waits too while its broadcast would find a slave's channel full, since a move
-    // lost there could never be run by that slave.
-    if (isnetmaster() && !transmitfits(-1, PACKETLIMIT)) return;
+    if (!samplingenabled || inputclock + TICKSPERMOVE > tickcount || samplewaits()) return;
     // One move per call: a sampler that fell behind catches up one call at a time.
     inputclock += TICKSPERMOVE;
     receivegamepackets();
     readlocalinput();
     queuesampledmove();
+}
+
+bool samplewaits() {
+    // A sample that would overwrite a queued move not yet run waits for the ticks to catch up.
+    if (!isnetslave() && queueroom() == 0) return true;
+    // The master waits while his broadcast would find a slave's channel full, since a move lost
+    // there could never be run by that slave, and while a queued move hands his role over.
+    return isnetmaster() && (!transmitfits(-1, PACKETLIMIT) || masterswitchqueued());
 }
 
 void queuesampledmove() {

@@ -17,6 +17,9 @@ extern bool typingmessage;      // a chat line is being typed: hot keys are igno
 // Samples one move for every player when the timer is 3 ticks past the last sample. Never
 // changes the world; called from drawing and between drawing batches.
 void gameservice();
+// Whether the sampler must wait although a move is due: the queue is full, or on the master a
+// slave's channel is full or a queued move hands the master role over.
+bool samplewaits();
 // Queues the move just read into localmove: alone, or as the master's broadcast, or sent to the
 // master by a slave.
 void queuesampledmove();

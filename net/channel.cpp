@@ -63,6 +63,17 @@ int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t
     return length;
 }
 
+bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
+    const uint16_t sequence = static_cast<uint16_t>(peer.nextexpected - 1);
+    ReceivedSlotRec& held = peer.received[slot(sequence)];
+    if (held.length != 0 || length < 1 || length > PACKETLIMIT) return false;
+    const int32_t offset = ringstore(ring, data, length);
+    if (offset < 0) return false;
+    held = {static_cast<int16_t>(offset), static_cast<int16_t>(length), flags};
+    peer.nextexpected = sequence;
+    return true;
+}
+
 void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring) {
     uint16_t sequence = peer.nextexpected;
     int32_t step = 0;

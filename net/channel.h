@@ -69,6 +69,9 @@ void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence);
 // Delivers the next expected packet when it has arrived: its length (0 when it has not), its
 // flags, and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
 int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags);
+// Puts the packet just taken back as the next to deliver (its slot and ring bytes were freed by
+// the take and nothing was stored since); false when the ring has no room left for it.
+bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);
 // Frees the packets held beyond the first gap in the sequence; they come again.
 void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring);
 // Ages every outstanding packet's timer by `elapsed` ticks.

@@ -17,6 +17,7 @@ PacketRingRec receivering;
 InboxRec netinbox;
 int32_t deliveryposition = 0;
 int32_t lasttimerupdate = 0;
+uint16_t deliveryhold = 0;
 
 static void senddatagram(const NetAddress& to, const uint8_t* bytes, int32_t length) {
     netstats.sentbytes += length;
@@ -45,6 +46,7 @@ void startmultiplayer(bool on) {
     clearring(receivering);
     clearinbox(netinbox);
     deliveryposition = 0;
+    deliveryhold = 0;
     for (PeerRec& peer : netpeers) resetpeer(peer);
     networkon = on;
     if (on && opennetsocket() != 0) {
@@ -172,7 +174,7 @@ int32_t receivepacket(int* p, uint8_t* buffer) {
         if (order[k] == deliveryposition) start = k + 1;
     for (int step = 0; step < count && length == 0; step++) {
         const int player = order[(start + step) % count];
-        if (player == localplayer) continue;
+        if (player == localplayer || (deliveryhold & (1u << player)) != 0) continue;
         uint8_t flags = 0;
         int32_t taken;
         while ((taken = channeltake(netpeers[player], receivering, buffer, &flags)) > 0) {
@@ -185,6 +187,11 @@ int32_t receivepacket(int* p, uint8_t* buffer) {
     }
     flushtransport();
     return length;
+}
+
+void holdpacket(int p, const uint8_t* data, int32_t length) {
+    if (p < 0 || p >= MAXPLAYERS) return;
+    if (channelreturn(netpeers[p], receivering, data, length, 0)) deliveryhold = static_cast<uint16_t>(deliveryhold | 1u << p);
 }
 
 void sendoutofband(const NetAddress& address, const uint8_t* data, int32_t length) {

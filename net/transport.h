@@ -15,6 +15,7 @@ extern PacketRingRec receivering;  // received packets until delivered
 extern InboxRec netinbox;          // out-of-band messages until read
 extern int32_t deliveryposition;   // the player whose packet was delivered last
 extern int32_t lasttimerupdate;    // tickcount when the resend timers were last aged
+extern uint16_t deliveryhold;      // bit p set: player p's packets wait (see holdpacket)
 
 // Starts the transport: an empty player list with the network on (the socket open at netport;
 // "Network system initialization failed!" when it cannot be), or a one-player list with player
@@ -32,6 +33,9 @@ bool transmitfits(int p, int32_t length);
 // served last that has one: its length (0 when none) with the sender in *p and the data in
 // `buffer` (PACKETLIMIT bytes). Then sends what is due.
 int32_t receivepacket(int* p, uint8_t* buffer);
+// Gives back the packet receivepacket just delivered from player p: it is delivered again, and
+// p's packets wait until the hold is released (deliveryhold = 0), while the others' go on.
+void holdpacket(int p, const uint8_t* data, int32_t length);
 // Sends an out-of-band message of 1 .. PACKETLIMIT bytes to any address.
 void sendoutofband(const NetAddress& address, const uint8_t* data, int32_t length);
 // Sends an out-of-band timing message.

@@ -53,6 +53,9 @@ bool handlegamepacket(int sender, const uint8_t* packet, int32_t length) {
     switch (packet[0]) {
     case PACKET_MASTERMOVES:
         if (sender == firstplayer && localplayer != firstplayer) return takemastermoves(packet, length);
+        // A new master's moves that come before this machine has run the tick of the change
+        // wait for it.
+        if (sender != firstplayer && sender != localplayer) holdpacket(sender, packet, length);
         break;
     case PACKET_SLAVEMOVE:
         if (localplayer == firstplayer && sender != firstplayer) readslavemove(packet, length, &playermove[sender]);

@@ -9,6 +9,7 @@
 #include "game/player/moves.h"
 #include "game/player/players.h"
 #include "game/screen/messages.h"
+#include "net/transport.h"
 #include "system/timer.h"
 
 static MoveRec everyfieldchanged(const MoveRec& move) {
@@ -20,16 +21,32 @@ static MoveRec everyfieldchanged(const MoveRec& move) {
     return changed;
 }
 
-void checkmasterswitch() {
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
+// The place in the list of the only player claiming the master role in `moves`, or -1 when
+// none or several do or the claimant is the master already.
+static int claimant(const MoveRec* moves, const int16_t order[MAXPLAYERS], int count) {
     int claimed = -1, claims = 0;
     for (int k = 0; k < count; k++) {
-        if ((tickmove[order[k]].buttons & BUTTON_CLAIMMASTER) == 0) continue;
+        if ((moves[order[k]].buttons & BUTTON_CLAIMMASTER) == 0) continue;
         claimed = k;
         claims++;
     }
-    if (claims != 1 || claimed == 0) return;
+    return claims == 1 && claimed > 0 ? claimed : -1;
+}
+
+bool masterswitchqueued() {
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    const int32_t queued = (movequeuefill[localplayer] - movequeueplay) & (MOVEQUEUEDEPTH - 1);
+    for (int32_t k = 0; k < queued; k++)
+        if (claimant(movequeue[(movequeueplay + k) & (MOVEQUEUEDEPTH - 1)], order, count) >= 0) return true;
+    return false;
+}
+
+void checkmasterswitch() {
+    int16_t order[MAXPLAYERS];
+    const int count = playerorder(order);
+    const int claimed = claimant(tickmove, order, count);
+    if (claimed < 0) return;
     const int16_t master = order[claimed];
     nextplayer[order[claimed - 1]] = nextplayer[master];
     nextplayer[master] = firstplayer;
@@ -43,6 +60,7 @@ void checkmasterswitch() {
     for (int p = 0; p < MAXPLAYERS; p++) movequeuefill[p] = movequeueplay;
     resetsyncpositions();
     resetprediction();
+    deliveryhold = 0;
 
     char text[32];
     if (localplayer == firstplayer) {

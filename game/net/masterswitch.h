@@ -11,3 +11,6 @@ constexpr int32_t MASTERMESSAGETICKS = 120;
 // again and the moves queued beyond this tick are dropped, so that every machine continues from
 // the same queue. The message says this machine's place ("Player 1 (Master)").
 void checkmasterswitch();
+// Whether a queued move not yet run hands the master role over: the master then samples no
+// further, so that no move of his goes beyond the change.
+bool masterswitchqueued();

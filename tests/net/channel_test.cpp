@@ -131,6 +131,10 @@ TEST(ReliableChannel, RepeatedPacketIsDeliveredOnceAndFarAheadSequenceIsRefused)
     EXPECT_EQ(channelreceive(receiver.peer, receiver.receivering, sub), CHANNEL_IGNORED);
     uint8_t out[PACKETLIMIT], flags;
     EXPECT_EQ(channeltake(receiver.peer, receiver.receivering, out, &flags), 3);
+    EXPECT_TRUE(channelreturn(receiver.peer, receiver.receivering, out, 3, flags));  // given back: comes again
+    std::memset(out, 0, sizeof out);
+    EXPECT_EQ(channeltake(receiver.peer, receiver.receivering, out, &flags), 3);
+    EXPECT_EQ(out[2], 9);
     EXPECT_EQ(channelreceive(receiver.peer, receiver.receivering, sub), CHANNEL_IGNORED);  // already delivered
     EXPECT_EQ(channeltake(receiver.peer, receiver.receivering, out, &flags), 0);
     sub.sequence = static_cast<uint16_t>(1 + SENDWINDOW);

@@ -84,12 +84,9 @@ std::string datadirectory() {
 
 // The sampler of the game with the recorded move of this machine's player instead of its controls.
 void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, int32_t& sampled) {
-    if (inputclock + TICKSPERMOVE > tickcount) return;
-    if (!isnetslave() && queueroom() == 0) return;
-    if (isnetmaster()) {
-        const int32_t queued = worldticks + ((movequeuefill[localplayer] - movequeueplay) & (MOVEQUEUEDEPTH - 1));
-        if (queued >= plan.ticks || !transmitfits(-1, PACKETLIMIT)) return;
-    }
+    if (inputclock + TICKSPERMOVE > tickcount || samplewaits()) return;
+    const int32_t queued = worldticks + ((movequeuefill[localplayer] - movequeueplay) & (MOVEQUEUEDEPTH - 1));
+    if (isnetmaster() && queued >= plan.ticks) return;
     inputclock += TICKSPERMOVE;
     receivegamepackets();
     const int32_t index = sampled < plan.ticks ? sampled : plan.ticks - 1;
