@@ -8,6 +8,7 @@
 
 #include "render/classic/surface.h"
 #include "render/classic/view.h"
+#include "render/polygon/planes.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/polyview.h"
 #include "system/frame.h"
@@ -62,12 +63,6 @@ bool buildedges(const double* x, const double* y, int count, int32_t& first, int
         }
     }
     return true;
-}
-
-int32_t pow2above(int32_t size) {
-    int32_t p = 1;
-    while (p < size && p < (1 << 30)) p <<= 1;
-    return p;
 }
 
 // Everything the textured loop needs of the surface, set once per polygon.
@@ -326,8 +321,8 @@ void texturedpolygon(const double* x, const double* y, int count, int32_t method
     t.width = tilewidth[surfacetile];
     t.height = tileheight[surfacetile];
     if (t.pixels == nullptr || t.width <= 0 || t.height <= 0) return;
-    t.widthwrap = pow2above(t.width);
-    t.heightwrap = pow2above(t.height);
+    t.widthwrap = poweroftwoabove(t.width);
+    t.heightwrap = poweroftwoabove(t.height);
     t.widthpow2 = t.widthwrap == t.width;
     t.heightpow2 = t.heightwrap == t.height;
     t.clamp = (method & METHOD_CLAMP) != 0;

@@ -42,6 +42,7 @@ constexpr GLenum MAGNIFYING[TEXTUREMODECOUNT] = {GL_NEAREST, GL_LINEAR, GL_NEARE
 
 bool bucketsready;  // texturebucket holds -1 for every empty bucket
 const uint8_t* hometable[LOOKUPLIMIT];  // the shade table each palette's textures were made from
+bool homesknown;                         // hometable holds the tables as they were at the first use
 std::vector<uint8_t> uploadbuffer, levelbuffer;  // grown as needed; uploads are rare
 
 void emptybuckets() {
@@ -180,7 +181,8 @@ void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entr
     const int32_t w = tilewidth[tile], h = tileheight[tile];
     const uint8_t* pixels = tilepixels[tile];
     if (pixels == nullptr || w <= 0 || h <= 0) {
-        uint8_t black[4] = {0, 0, 0, 255};
+        // All but invisible: a surface without art (a mirror's own walls) still writes depth.
+        uint8_t black[4] = {0, 0, 0, 1};
         uploadmipmaps(1, 1, GL_RGBA8, GL_RGBA, black, -1, 0, fresh);
     } else {
         const int32_t pw = poweroftwoabove(w), ph = poweroftwoabove(h);
@@ -267,6 +269,10 @@ void applytexturefilter() {
 
 int32_t tablepalette(int32_t palette) {
     if (palette < 0 || palette >= LOOKUPLIMIT) return 0;
+    if (!homesknown) {
+        std::copy(std::begin(lookuptables), std::end(lookuptables), std::begin(hometable));
+        homesknown = true;
+    }
     const uint8_t* table = lookuptables[palette];
     if (hometable[palette] == table) return palette;
     for (int32_t p = 0; p < LOOKUPLIMIT; p++) {
@@ -280,6 +286,7 @@ int32_t tablepalette(int32_t palette) {
 
 void resettexturecache() {
     std::fill(std::begin(hometable), std::end(hometable), nullptr);
+    homesknown = false;
     if (texturecount > 0) {
         emptybuckets();
         for (int32_t e = texturecount - 1; e >= 0; e--) glDeleteTextures(1, &textureobject[e]);

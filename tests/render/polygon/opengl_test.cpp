@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -395,6 +396,41 @@ TEST_F(OnXOpenGL, TheGameScreenDrawsThroughOpenGL) {
         // colour 255 (black in the game's palette) in every renderer.
         EXPECT_LT(black, 640L * 480 / 4) << step;
     }
+    // Facing the first wall mirror from 1024 units in front of its middle.
+    ASSERT_GT(mirrorcount, 0);
+    const WallRec& mirror = walls[mirrors[0].wall];
+    const WallRec& end = walls[mirror.nextpoint];
+    const int32_t mx = (mirror.x + end.x) / 2, my = (mirror.y + end.y) / 2;
+    const double length = std::hypot(end.x - mirror.x, end.y - mirror.y);
+    // The room lies in front of the wall, along (-dy, dx).
+    me.x = me.previousx = mx - static_cast<int32_t>((end.y - mirror.y) * 1024 / length);
+    me.y = me.previousy = my + static_cast<int32_t>((end.x - mirror.x) * 1024 / length);
+    int16_t sector = me.sector;
+    locatesector(me.x, me.y, sector);
+    ASSERT_GE(sector, 0);
+    me.sector = sector;
+    me.z = me.previousz = floorheightat(sector, me.x, me.y) - (40 << 8);
+    int16_t best = 0;
+    int64_t bestdot = INT64_MIN;
+    for (int a = 0; a < 2048; a++) {
+        const int64_t dot = int64_t{mx - me.x} * sinetable[(a + 512) & 2047] + int64_t{my - me.y} * sinetable[a];
+        if (dot > bestdot) {
+            bestdot = dot;
+            best = static_cast<int16_t>(a);
+        }
+    }
+    me.angle = me.previousangle = best;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawgamescreen(0, 65536);
+    drawgamescreen(0, 65536);  // the mirror is seen in the first frame, drawn from the second
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int r = 0; r < 480; r++) std::copy_n(&rgb[(479 - r) * 640 * 3], 640 * 3, &picture[r * 640 * 3]);
+    writepngrgb(directory + "/polygon-opengl-mirror.png", 640, 480, picture.data());
+    // The mirror draws through the game's darker table in place of palette 0's; each table keeps
+    // its own textures, so frames after the first upload nothing.
+    const int32_t uploads = textureuploads;
+    drawgamescreen(0, 65536);
+    EXPECT_EQ(textureuploads, uploads);
     ASSERT_EQ(chdir(previous), 0);
 }
 #endif
