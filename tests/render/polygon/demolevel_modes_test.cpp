@@ -118,7 +118,7 @@ struct DemoLevelModes : ::testing::Test {
 // Pixels inside a flat-mode polygon (its 3 x 3 neighbourhood holds no outline or other colour)
 // and how many of them the textured frame draws as the classic frame does.
 struct Agreement {
-    long inside = 0, equal = 0;
+    long inside = 0, equal = 0, exact = 0;
 };
 
 Agreement agreement(const std::vector<uint8_t>& classic, const std::vector<uint8_t>& flat,
@@ -139,6 +139,7 @@ Agreement agreement(const std::vector<uint8_t>& classic, const std::vector<uint8
                 for (int dc = -1; dc <= 1; dc++) near |= classic[(r + dr) * WIDTH + c + dc] == textured[r * WIDTH + c];
             }
             a.equal += near;
+            a.exact += textured[r * WIDTH + c] == classic[r * WIDTH + c];
         }
     }
     return a;
@@ -188,8 +189,8 @@ TEST_F(DemoLevelModes, TexturedFramesAgreeWithTheClassicOnesInsideSurfaces) {
         saveside(directory + "/polygon-modes-" + place.name + ".png", {classic, flat, textured});
         if (place.horiz != 100) continue;  // the classic renderer shears rows instead of pitching
         const Agreement a = agreement(classic, flat, textured);
-        std::printf("%-20s %6ld of %6ld pixels inside surfaces agree (%.1f%%)\n", place.name, a.equal, a.inside,
-                    a.inside > 0 ? 100.0 * a.equal / a.inside : 0.0);
+        std::printf("%-20s %6ld of %6ld pixels inside surfaces agree within a pixel (%.1f%%), %ld exactly\n", place.name,
+                    a.equal, a.inside, a.inside > 0 ? 100.0 * a.equal / a.inside : 0.0, a.exact);
         inside += a.inside;
         equal += a.equal;
     }
