@@ -265,17 +265,27 @@ TEST(PictureDecoders, SizesComeFromTheHeaders) {
     EXPECT_EQ(height, 0);
 }
 
-// Pillow compares a low-depth grey key with the widened level; the standard compares raw samples.
-TEST(PictureDecoders, LowDepthGreyKeyMakesItsLevelTransparent) {
-    const Decoded ours = decodefile(corpus().directory + "/trns-grey4.png");
-    const Decoded theirs = oracle("trns-grey4.png");
-    ASSERT_EQ(ours.result, 0);
-    int keyed = 0;
-    for (size_t i = 0; i < ours.pixels.size(); i++) {
-        const bool key = (theirs.pixels[i] & 0xFFFFFF) == 0x555555;  // level 5 of 16
-        EXPECT_EQ(ours.pixels[i], key ? 0x00555555u : theirs.pixels[i]) << i;
-        keyed += key;
+// ImageMagick as a second oracle. The two disagree on widening 5-bit channels (ImageMagick
+// repeats the top bits, Pillow and we scale by 255/31), so 16-bit pixels are left to Pillow; on a
+// low-depth grey key Pillow compares the widened level, ImageMagick and we the raw sample, as
+// the PNG standard says.
+TEST(PictureDecoders, LosslessFormatsMatchImageMagickToo) {
+    int compared = 0;
+    for (const std::string &name : corpus().pictures) {
+        const std::vector<uint8_t> rgba = readfilebytes(corpus().directory + "/" + name + ".magick");
+        if (rgba.empty() || name.find("16") != std::string::npos) continue;
+        const Decoded ours = decodefile(corpus().directory + "/" + name);
+        ASSERT_EQ(rgba.size(), ours.pixels.size() * 4) << name;
+        size_t mismatches = 0;
+        for (size_t i = 0; i < ours.pixels.size(); i++)
+            mismatches += ours.pixels[i] != argbof(rgba[i * 4 + 3], rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]);
+        EXPECT_EQ(mismatches, 0u) << name;
+        compared++;
     }
+    EXPECT_GE(compared, 70);
+    const Decoded grey4 = decodefile(corpus().directory + "/trns-grey4.png");
+    int keyed = 0;
+    for (uint32_t pixel : grey4.pixels) keyed += pixel == 0x00555555u;  // level 5 of 16 is the key
     EXPECT_GT(keyed, 0);
 }
 

@@ -1,6 +1,7 @@
 # Writes the picture corpus of the decoder tests into the current directory and decodes every
 # picture in it with Pillow into "<file>.rgba" (width and height as 32-bit little-endian, then
-# RGBA rows), which the tests compare with the engine's decoders.
+# RGBA rows), and the lossless ones with ImageMagick as well into "<file>.magick" (RGBA rows),
+# which the tests compare with the engine's decoders.
 import glob, math, os, struct, subprocess, sys, zlib
 from PIL import Image
 
@@ -143,3 +144,8 @@ if __name__ == '__main__':
             continue
         rgba = im.convert('RGBA')
         open(name + '.rgba', 'wb').write(struct.pack('<II', *rgba.size) + rgba.tobytes())
+    lossless = [n[:-5] for n in sorted(glob.glob('*.rgba')) if not n.endswith('.jpg.rgba') and n != 'png-16bit.png.rgba']
+    subprocess.run(['convert'] + [n + '[0]' for n in lossless] + ['-auto-orient', '-depth', '8', '+adjoin', 'RGBA:magick-%d'],
+                   check=True)
+    for i, name in enumerate(lossless):
+        os.rename('magick-%d' % i, name + '.magick')
