@@ -268,6 +268,34 @@ TEST_F(Weapons, ProjectilesBounceOffBumpersAndTaggedWallsAndHitTheirShooterAfter
     EXPECT_EQ(sprites[r].ownerid, -1);
 }
 
+TEST_F(Weapons, AShotAtTheFloorBouncesUpAndASeekerSteersForAMonster) {
+    world.start(shootingroom());
+    me.horizon = 0;  // straight down at the floor
+    tick(fire(WEAPON_SMALLSHOT));
+    const int q = ActorWorld::liststatus(STATUS_PROJECTILE).at(0);
+    bool rose = false;
+    for (int k = 0; k < 20 && sprites[q].status == STATUS_PROJECTILE && !rose; k++) {
+        tick();
+        rose = sprites[q].velz < 0;
+    }
+    EXPECT_TRUE(rose) << "reflected off the floor";
+    EXPECT_EQ(sprites[q].ownerid, -1);
+
+    MapPlan plan = openroom(8192, -32768, 1024, 1024, 0, wallof(1));
+    plan.sprites.push_back(plansprite(0, 6144, 6144, FIXTUREFLOOR, MONSTERTILE, STATUS_SLEEPER));
+    world.start(plan);
+    me.ammog = 1;
+    tick(fire(WEAPON_SEEKER));
+    const int seeker = ActorWorld::liststatus(STATUS_PROJECTILE).at(0);
+    for (int k = 0; k < 8; k++) tick();
+    ASSERT_EQ(sprites[seeker].status, STATUS_PROJECTILE);
+    const SpriteRec &s = sprites[seeker];
+    EXPECT_GT(s.angle, 100) << "turned from +x toward the monster at 45 degrees";
+    EXPECT_LT(s.angle, 300);
+    const int32_t length = s.velx * s.velx + s.vely * s.vely + s.velz * s.velz / 256;
+    EXPECT_NEAR(length, 512 * 512, 512 * 8) << "at the seeker's speed";
+}
+
 TEST_F(Weapons, ShotPodsGrowIntoCreatures) {
     MapPlan plan = shootingroom();
     SpriteRec pod = plansprite(0, 1536, 1024, FIXTUREFLOOR, PODTILE);
