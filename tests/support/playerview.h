@@ -6,5 +6,6 @@
 #include <vector>
 
 // Draws the view from player 0 at `horizon` into a frame in memory, writes it to `path` as a
-// PNG under the base palette, and returns its pixels row by row.
-std::vector<uint8_t> saveplayerview(const std::string& path, int32_t horizon);
+// PNG under the base palette, and returns its pixels row by row. With `withsprites` the masked
+// pass draws the sprites too, the player's own hidden as the game hides it.
+std::vector<uint8_t> saveplayerview(const std::string& path, int32_t horizon, bool withsprites = false);
