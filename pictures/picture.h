@@ -24,7 +24,7 @@ struct PictureTarget {
 int decodepicture(const uint8_t *file, size_t length, uint8_t *buffer, int32_t pitch, int32_t clipwidth,
                   int32_t clipheight, int32_t xoffset, int32_t yoffset);
 
-// The size stored in a picture's header; 0 × 0 when unknown or with fewer than 16 bytes.
+// The size stored in a picture's header; 0 × 0 when unknown, not positive, or with fewer than 16 bytes.
 void picturesize(const uint8_t *file, size_t length, int32_t *width, int32_t *height);
 
 // True when the target holds picture row y at all (for decoders that can stop early).

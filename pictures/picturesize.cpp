@@ -79,4 +79,6 @@ void picturesize(const uint8_t *file, size_t length, int32_t *width, int32_t *he
         *width = static_cast<int32_t>(le16(file + 12));
         *height = static_cast<int32_t>(le16(file + 14));
     }
+    // A header whose sizes make no picture tells nothing.
+    if (*width <= 0 || *height <= 0) *width = *height = 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "console/osd.h"
 #include "pictures/zipformat.h"
@@ -84,6 +85,26 @@ int64_t scanlocalheaders(FILE *file, int32_t &count) {
     }
 }
 
+// For an archive with a comment whose entries the local-header walk cannot step over (sizes
+// that follow the data in a descriptor): the end record found from the back, where its comment
+// length says it ends with the file. The directory's offset, or -1.
+int64_t findendrecord(FILE *file, int32_t &count) {
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    const int64_t size = ftello(file);
+    const int64_t tail = size < ZIPENDRECORDBYTES + 65535 ? size : ZIPENDRECORDBYTES + 65535;
+    if (tail < ZIPENDRECORDBYTES) return -1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(tail));
+    if (!readat(file, size - tail, bytes.data(), bytes.size())) return -1;
+    for (int64_t at = tail - ZIPENDRECORDBYTES; at >= 0; at--) {
+        const uint8_t *end = bytes.data() + at;
+        if (readu32(end) == ZIPENDSIGNATURE && at + ZIPENDRECORDBYTES + readu16(end + ZIPENDCOMMENTLENGTH) == tail) {
+            count = readu16(end + ZIPENDENTRIES);
+            return readu32(end + ZIPENDDIRECTORYOFFSET);
+        }
+    }
+    return -1;
+}
+
 // Reads the announced central directory headers into the pool; stops at a wrong signature.
 void indexdirectory(FILE *file, const char *path, int32_t archive, int64_t offset, int32_t count) {
     for (int32_t i = 0; i < count; i++) {
@@ -160,6 +181,7 @@ int addziparchive(const char *path) {
         }
     } else {
         directory = scanlocalheaders(file, count);
+        if (directory < 0) directory = findendrecord(file, count);
     }
     if (directory < 0) {
         std::fclose(file);

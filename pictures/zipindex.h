@@ -29,8 +29,10 @@ int zipnamehash(const char *name);
 // Equal ignoring ASCII case and treating "/" and "\" alike.
 bool zipnamesequal(const char *a, const char *b);
 
-// Indexes every entry of the archive at `path`. Entries added later (in this archive or a later
-// one) win over equal names added before. Encrypted and zip64 entries are left out with a
+// Indexes every entry of the archive at `path`, through the end record that closes the file or,
+// for an archive that ends in a comment, by walking its local headers (or, when their sizes
+// follow in descriptors, by finding the end record from the back). Entries added later (in this
+// archive or a later one) win over equal names added before. Encrypted and zip64 entries are left out with a
 // message. -1 when the file cannot be opened, has no directory, or the pool cannot grow.
 int addziparchive(const char *path);
 

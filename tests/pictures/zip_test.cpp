@@ -44,6 +44,7 @@ make('stored.zip', zipfile.ZIP_STORED)
 make('deflated.zip', zipfile.ZIP_DEFLATED)
 make('comment.zip', zipfile.ZIP_DEFLATED, comment=b'an archive that ends in a comment')
 make('descriptor.zip', zipfile.ZIP_DEFLATED, unseekable=True)
+make('descriptorcomment.zip', zipfile.ZIP_DEFLATED, comment=b'descriptors and a comment', unseekable=True)
 make('later.zip', zipfile.ZIP_STORED, items=[('PICS\\WALL.PNG', b'the later one')])
 )";
 
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(ZipArchives, EveryFormReadsAsZipfileDoes) {
     const char *names[] = {"pics/Wall.png", "pics/long.txt", "empty.dat", "UPPER.TXT"};
-    for (const char *archive : {"stored.zip", "deflated.zip", "comment.zip", "descriptor.zip"}) {
+    for (const char *archive : {"stored.zip", "deflated.zip", "comment.zip", "descriptor.zip", "descriptorcomment.zip"}) {
         closeziparchives();
         ASSERT_EQ(addgroupfile(archive), 0) << archive;
         for (int i = 0; i < 4; i++) {
