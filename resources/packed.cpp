@@ -197,12 +197,14 @@ struct Framing {
 
 bool frame(int32_t size, int32_t count, Framing &framing) {
     if (size < 1 || count < 0) return false;
-    int64_t total = count < 1 ? 1 : count;
+    int64_t total = count;
     int64_t recordsize = size;
     if (size > PACKBLOCKLIMIT) {
         total *= size;
         recordsize = 1;
     }
+    // The first record always goes, even of an empty array: one byte of a split record.
+    if (total < 1) total = 1;
     if (total * recordsize > INT32_MAX) return false;
     framing = {static_cast<int32_t>(recordsize), static_cast<int32_t>(total),
                PACKBLOCKLIMIT / static_cast<int32_t>(recordsize)};

@@ -203,6 +203,15 @@ TEST_F(Packed, BlockSizesFollowTheRecordSize) {
         EXPECT_EQ(read(stream.path, back.data(), c.size, c.count), c.count) << c.what;
         EXPECT_EQ(back, data) << c.what;
     }
+    // An empty array of records above the block size is no single bytes, so only its first byte goes.
+    const std::vector<uint8_t> large = pattern(20000, 10, 256);
+    const Stream empty = write(large.data(), 20000, 0);
+    ASSERT_EQ(empty.blocks().size(), 1u);
+    EXPECT_EQ(empty.blocks()[0].second, 1);
+    std::vector<uint8_t> firstonly(large.size(), 0);
+    EXPECT_EQ(read(empty.path, firstonly.data(), 20000, 0), 0);
+    EXPECT_EQ(firstonly[0], large[0]);
+    EXPECT_EQ(std::count(firstonly.begin() + 1, firstonly.end(), 0), 19999);
     // A one-byte block cannot be shorter packed: it is stored, L = 5.
     const uint8_t one = 200;
     const Stream single = write(&one, 1, 1);

@@ -24,6 +24,11 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     {"split-4", RECORD_RANDOM, 4, 1500, 33},
     {"split-4-combat", RECORD_COMBAT, 4, 1500, 34},
     {"walk-split-2", RECORD_WALK, 2, 1500, 35},
+    // Long split-screen games: every player dies and respawns several times, they ride the train,
+    // the carousel, lifts, doors and the swinging door, fire the seeker, and creatures breed into
+    // the hundreds.
+    {"split-3-long", RECORD_COMBAT, 3, 12000, 32},
+    {"split-4-long", RECORD_RANDOM, 4, 12000, 33},
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
 
