@@ -14,6 +14,7 @@
 #include "game/screen/messages.h"
 #include "game/player/players.h"
 #include "game/screen/screen.h"
+#include "game/screen/statusbar.h"
 #include "geometry/random.h"
 #include "world/mapfile.h"
 #include "world/records.h"
@@ -87,7 +88,9 @@ void loadlevel(const char *name) {
         std::fputs("Board not found\n", stdout);
         std::exit(1);
     }
-    // The screen comes second, before the players are reset and the effects built.
+    // The screen comes second, before the players are reset and the effects built; the status
+    // texts it drew show the records as they were, so they are drawn again for the new level.
     setupscreen();
     startlevel();
+    drawstatuspanel(viewedplayer);
 }

@@ -196,9 +196,9 @@ TEST_F(DemoScreen, SplitViewsUseTheWholeScreenInQuarters) {
     EXPECT_EQ(viewbottom, HEIGHT - 32 - 1);  // the single view's window is back afterwards
 }
 
-// Starting a level sets the screen up before the players are reset, so the status bar is
-// drawn with the records as they were (the game redraws it as they change).
-TEST(LevelStart, TheScreenIsSetUpBeforeThePlayersAreReset) {
+// Starting a level sets the screen up before the players are reset, then draws the status
+// texts again, so the bar shows the new level's records (full health), not the old ones.
+TEST(LevelStart, TheStatusBarShowsTheResetPlayersAfterTheScreenIsSetUp) {
     char previous[PATH_MAX] = {};
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
@@ -238,8 +238,9 @@ TEST(LevelStart, TheScreenIsSetUpBeforeThePlayersAreReset) {
         gameclock = clockafter;
         return statusbar();
     };
-    EXPECT_EQ(panelof(before, clockbefore), drawn);
-    EXPECT_NE(panelof(after, clockafter), drawn);
+    EXPECT_EQ(players[0].health, PLAYERSTARTHEALTH);
+    EXPECT_EQ(panelof(after, clockafter), drawn);
+    EXPECT_NE(panelof(before, clockbefore), drawn);
     stopsystem();
     gamemodeset = false;
     makesingleplayerlist();
