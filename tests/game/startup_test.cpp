@@ -121,6 +121,8 @@ TEST(NetScript, WordsAndTheirChecks) {
         {"# comment words are skipped join server.lan", true, nullptr, NETROLE_JOIN, "server.lan", 0, 0},
         {"HOST players 2", false, "neither 'host' or 'join'", NETROLE_NONE, "", 2, 0},  // words match case-sensitively
         {"host players x", false, "min 2 players", NETROLE_HOST, "", 0, 0},
+        {"host players 17", false, "Net script error: max 16 players in net game allowed\n", NETROLE_HOST, "", 17, 0},
+        {"host players 16", true, nullptr, NETROLE_HOST, "", 16, 0},
         {longhostscript.c_str(), true, nullptr, NETROLE_JOIN, nullptr, 0, 0},
     };
     std::string directory = makescratchdirectory("netscript");
