@@ -15,6 +15,7 @@
 int32_t currentmodel = -1;
 int32_t currentvoxel = -1;
 int includedepth = 0;
+const char *openscripts[INCLUDEDEPTHLIMIT];
 
 namespace {
 
@@ -38,9 +39,6 @@ constexpr KeywordRec KEYWORDS[] = {
     {"definevoxel", Statement::voxel},
     {"definevoxeltiles", Statement::voxeltiles},
 };
-
-// The scripts being read through includes, so that a file cannot include itself.
-const char *openscripts[INCLUDEDEPTHLIMIT];
 
 // Prints `format`, which ends in "on line %s:%d\n" after its own arguments.
 #define DEFERROR(script, format, ...) reportmessage(format, ##__VA_ARGS__, (script)->filename, (script)->line)

@@ -10,6 +10,7 @@ constexpr int INCLUDEDEPTHLIMIT = 16;  // files open at once through nested incl
 extern int32_t currentmodel;  // model of the last "definemodel", negative when none or it failed
 extern int32_t currentvoxel;  // voxel slot of the last "definevoxel" that loaded, or -1
 extern int includedepth;      // scripts being read, the top-level one included
+extern const char *openscripts[INCLUDEDEPTHLIMIT];  // their names, so that none includes itself
 
 // Reads a definitions file and every file it includes, then empties the symbol table. -1 (and no
 // message) when the top-level file cannot be opened; otherwise 0, whatever its statements did.
