@@ -25,6 +25,8 @@ protected:
         stopsystem();
         quitrequested = false;
         appactive = true;
+        appfocused = true;
+        fullscreenrequested = false;
     }
 
     static void pushwindowevent(SDL_WindowEventID which) {
@@ -87,6 +89,30 @@ TEST_F(EventPump, KeysNeedCaptureAndLosingFocusReleasesThem) {
     EXPECT_EQ(keystate[0xC8], 0) << "no key stays stuck across a focus change";
     EXPECT_EQ(keystate[0x9D], 0);
     EXPECT_EQ(repeatkey, -1);
+}
+
+TEST_F(EventPump, AltEnterAsksForFullScreenAndIsNotTheGamesEnter) {
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pumpevents();
+    fullscreenrequested = false;
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    pumpevents();
+    EXPECT_TRUE(fullscreenrequested);
+    EXPECT_EQ(keystate[0x1C], 0) << "Enter cycles the viewed player; with Alt it must not";
+    fullscreenrequested = false;
+    pushkey(SDL_SCANCODE_RETURN, true);
+    pumpevents();
+    EXPECT_FALSE(fullscreenrequested) << "Enter alone is the game's";
+    EXPECT_EQ(keystate[0x1C], 1);
+    EXPECT_TRUE(appfocused);
+    pushwindowevent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pumpevents();
+    EXPECT_FALSE(appfocused) << "the frame cap slows down without the focus";
 }
 
 TEST_F(EventPump, WheelNotchLastsFifteenFurtherPumps) {
