@@ -64,8 +64,9 @@ void measureconversion(const char* name, bool wide, const std::vector<uint8_t>& 
                     seconds * 1e9 / pixels);
 }
 
-// Frames per second of showframe through the renderer SDL picks for `driver`.
-void measurepath(const char* driver) {
+// Frames per second of showframe through the renderer SDL picks for `driver`, in the window
+// the game opens or, with `unscaled`, in one of the frame's own size.
+void measurepath(const char* driver, bool unscaled) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     forcemodeset = true;
     if (changevideomode(FRAMEWIDTH, FRAMEHEIGHT, 8, 0) != 0) {
@@ -76,6 +77,13 @@ void measurepath(const char* driver) {
     for (int32_t y = 0; y < FRAMEHEIGHT; y++)
         for (int32_t x = 0; x < FRAMEWIDTH; x++) framebase[rowoffsets[y] + x] = static_cast<uint8_t>(x ^ y);
     unlockframe();
+    if (unscaled) {
+        SDL_SetWindowSize(gamewindow, FRAMEWIDTH, FRAMEHEIGHT);
+        for (int i = 0; i < 10; i++) {
+            SDL_PumpEvents();
+            showframe();
+        }
+    }
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0;
@@ -136,8 +144,10 @@ int main() {
     }
     vsyncsetting = 0;
     startsystem();
-    measurepath("opengl");
-    measurepath("software");
+    measurepath("opengl", false);
+    measurepath("software", false);
+    measurepath("opengl", true);
+    measurepath("software", true);
     stopsystem();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     measureformerpath();
