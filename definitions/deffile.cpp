@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "definitions/symbols.h"
 #include "render/polygon/models.h"
@@ -129,8 +130,12 @@ void model(ScriptRec *script) {
     if (filename == nullptr) return (void)DEFERROR(script, "Invalid string constant for model filename on line %s:%d\n");
     if (tokdouble(script, &scale) != 0) return (void)DEFERROR(script, "Invalid numeric constant for scale on line %s:%d\n");
     if (tokint(script, &shadeoffset) != 0) return (void)DEFERROR(script, "Invalid numeric constant for shadeoffs on line %s:%d\n");
-    currentmodel = loadmodelfile(filename, static_cast<float>(scale), shadeoffset);
-    if (currentmodel < 0) reportmessage("Failure loading MD2 model %s!\n", filename);
+    std::string reason;
+    currentmodel = loadmodelfile(filename, static_cast<float>(scale), shadeoffset, &reason);
+    if (currentmodel < 0) {
+        reportmessage("Failure loading MD2 model %s!\n", filename);
+        reportmessage("  (%s)\n", reason.c_str());
+    }
 }
 
 // Reads a tile range; false when an argument failed. A backwards range is warned about and swapped.

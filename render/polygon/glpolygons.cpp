@@ -43,13 +43,21 @@ void sendfan(const double* x, const double* y, int count, double width, double h
 void drawglpolygon(const double* x, const double* y, int count, int32_t method) {
     if (tilepixels[surfacetile] == nullptr) method = (method & ~METHOD_BLENDMASK) | METHOD_MASKED;
     if (surfacesky) method |= METHOD_CLAMP;
-    int32_t palette = tablepalette(surfacepalette);
-    // A picture made for palette 0 serves the other palettes that have none of their own.
-    if (palette != 0 && findreplacement(surfacetile, palette) < 0 && findreplacement(surfacetile, 0) >= 0) palette = 0;
-    const int32_t entry = gettexture(surfacetile, palette, (method & METHOD_CLAMP) != 0 ? 1 : 0, surfacepalette);
+    // A palette without a picture of its own borrows palette 0's, and then its texture; the
+    // tile art follows the shade table the palette shows now.
+    int record = choosereplacement(surfacetile, surfacepalette);
+    int32_t texturepalette = tablepalette(surfacepalette);
+    if (record >= 0) texturepalette = replacementkeys[record] < TILELIMIT ? 0 : surfacepalette;
+    const int32_t entry = gettexture(surfacetile, texturepalette, (method & METHOD_CLAMP) != 0 ? 1 : 0, surfacepalette);
     glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
+    // A picture that could not be loaded left the tile in its place.
+    if (record >= 0 && replacements[record].picturewidth <= 0) record = -1;
     const int32_t width = std::max<int32_t>(1, tilewidth[surfacetile]), height = std::max<int32_t>(1, tileheight[surfacetile]);
-    const double pw = poweroftwoabove(width), ph = poweroftwoabove(height);
+    // Texture coordinates are tile texels; a picture spans its own size in the same place.
+    const int32_t texturewidth = record >= 0 ? replacements[record].picturewidth : width;
+    const int32_t textureheight = record >= 0 ? replacements[record].pictureheight : height;
+    const double rx = record >= 0 ? replacements[record].xscale : 1.0, ry = record >= 0 ? replacements[record].yscale : 1.0;
+    const double pw = poweroftwoabove(texturewidth) / rx, ph = poweroftwoabove(textureheight) / ry;
 
     const int32_t blend = method & METHOD_BLENDMASK;
     if (blend == METHOD_OPAQUE) {
@@ -63,9 +71,14 @@ void drawglpolygon(const double* x, const double* y, int count, int32_t method) 
     const int32_t levels = std::max<int32_t>(1, shadecount);
     const double k = static_cast<double>(levels - std::clamp<int32_t>(surfaceshade, 0, levels)) / levels;
     const double alpha = blend == METHOD_TRANSLUCENT ? 0.66 : (blend == METHOD_REVERSETRANSLUCENT ? 0.33 : 1.0);
-    glColor4d(k, k, k, alpha);
+    if (record >= 0) {
+        const TintRec& tint = tints[surfacepalette >= 0 && surfacepalette < TINTLIMIT ? surfacepalette : 0];
+        glColor4d(k * tint.red / 255.0, k * tint.green / 255.0, k * tint.blue / 255.0, alpha);
+    } else {
+        glColor4d(k, k, k, alpha);
+    }
 
-    if (!surfacewall || width == pw) {
+    if (!surfacewall || texturewidth == poweroftwoabove(texturewidth)) {
         sendfan(x, y, count, pw, ph);
         return;
     }

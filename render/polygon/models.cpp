@@ -109,6 +109,7 @@ int loadmodelfile(const char* name, float scale, int32_t shadeoffset, std::strin
     m.directory = slash ? std::string(name, static_cast<size_t>(slash - name + 1)) : std::string();
     m.skintextures.assign(static_cast<size_t>(m.skincount), 0);
     m.skinalpha.assign(static_cast<size_t>(m.skincount), 0);
+    m.skinextent.assign(static_cast<size_t>(m.skincount) * 2, 1.0f);
     m.shadeoffset = shadeoffset;
     m.basefactor = 0.01f;
     m.scale = scale;

@@ -27,6 +27,7 @@ struct ModelRec {
     std::string directory;  // the file name up to and including its last '/' or '\'
     std::vector<uint32_t> skintextures;  // per skin its OpenGL texture, 0 while not loaded
     std::vector<uint8_t> skinalpha;      // per skin: its picture has alpha other than 255
+    std::vector<float> skinextent;       // per skin: picture width, height ÷ texture width, height
     int32_t shadeoffset;
     float basefactor;  // 0.01
     float scale;       // from "definemodel"

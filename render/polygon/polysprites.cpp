@@ -13,6 +13,8 @@
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
 #include "render/polygon/glview.h"
+#include "render/polygon/modeldrawing.h"
+#include "render/polygon/models.h"
 #include "render/polygon/planes.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/polyview.h"
@@ -182,14 +184,22 @@ void polydrawsprite(int32_t index) {
     if (sprite.ownerid < 0 || sprite.scalex == 0 || sprite.scaley == 0) return;
     int32_t tile = validtile(sprite.tile);
     tile = validtile(tile + tileanimoffset(tile));
-    if (tilewidth[tile] <= 0 || tileheight[tile] <= 0) return;
     surfacetile = static_cast<int16_t>(tile);
     surfaceshade = sprite.shade;
     surfacepalette = sprite.palette;
     surfaceflags = sprite.flags;
     surfacewall = false;
     surfacesky = false;
+    const int32_t kind = sprite.flags & SPRITE_KINDMASK;
+    const bool model = rendermode == 3 && usemodels != 0 && tilemodel[tile].model >= 0 &&
+                       (kind == SPRITE_KIND_FACE || kind == SPRITE_KIND_WALL);
+    // A tile bound to a model needs no art of its own.
+    if (!model && (tilewidth[tile] <= 0 || tileheight[tile] <= 0)) return;
     if (sprite.sector >= 0 && sprite.sector < sectortotal) setsectorfog(sprite.sector);
+    if (model) {
+        drawmodelsprite(sprite, tile);
+        return;
+    }
     const int32_t method = spritemethod(sprite.flags);
     switch (sprite.flags & SPRITE_KINDMASK) {
         case SPRITE_KIND_WALL: drawwallpanel(sprite, tile, method); break;

@@ -64,6 +64,12 @@ int findreplacement(int tile, int palette) {
     return -1;
 }
 
+int choosereplacement(int tile, int palette) {
+    const int own = findreplacement(tile, palette);
+    if (own >= 0 || palette == 0 || palette < 0 || palette >= TINTLIMIT || tints[palette].effects != 0) return own;
+    return findreplacement(tile, 0);
+}
+
 void settint(int palette, int32_t red, int32_t green, int32_t blue, int32_t effects) {
     const auto number = static_cast<int16_t>(palette);
     if (number < 0 || number >= TINTLIMIT) return;

@@ -45,6 +45,10 @@ int definereplacement(int tile, int palette, int32_t xcentre, int32_t ycentre, i
 // The record of (tile, palette), or -1.
 int findreplacement(int tile, int palette);
 
+// The record a polygon of `palette` is textured with: its own, or palette 0's when the palette's
+// tint has no effects (a tint with effects needs a picture of its own); -1 for the tile art.
+int choosereplacement(int tile, int palette);
+
 // Sets the tint of a palette number, colours clamped to 0..255; palettes outside 0..255 (as
 // 16-bit values) are ignored.
 void settint(int palette, int32_t red, int32_t green, int32_t blue, int32_t effects);

@@ -8,7 +8,10 @@
 
 #include "render/classic/view.h"
 #include "render/polygon/glview.h"
+#include "console/osd.h"
+#include "render/polygon/modelskins.h"
 #include "render/polygon/models.h"
+#include "render/polygon/picturetexels.h"
 #include "render/polygon/planes.h"
 #include "render/polygon/replacements.h"
 #include "system/glcontext.h"
@@ -59,15 +62,6 @@ int32_t findentry(int32_t key) {
         if ((texturekey[e] & ~TEXTURESTALE) == key) return e;
     }
     return -1;
-}
-
-void deletemodelskins() {
-    for (ModelRec& model : models) {
-        for (uint32_t& skin : model.skintextures) {
-            if (skin != 0) glDeleteTextures(1, &skin);
-            skin = 0;
-        }
-    }
 }
 
 void markallstale() {
@@ -173,11 +167,49 @@ void uploadmipmaps(int32_t width, int32_t height, uint32_t internalformat, uint3
     }
 }
 
-void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entry, bool fresh, int32_t effects) {
-    (void)effects;  // tints act on replacement pictures only
-    textureuploads++;
-    if (fresh) glGenTextures(1, &textureobject[entry]);
-    glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
+namespace {
+
+// The replacement picture of (tile, key palette) into the bound texture, specified whole; false
+// when there is none or it cannot be used, and the tile is to be drawn instead.
+bool uploadpicture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t effects) {
+    const int record = findreplacement(tile, keypalette);
+    if (record < 0 || replacements[record].filename == nullptr || tilewidth[tile] <= 0 || tileheight[tile] <= 0)
+        return false;
+    ReplacementRec& replacement = replacements[record];
+    replacement.picturewidth = replacement.pictureheight = 0;
+    PictureTexels size{};
+    switch (loadpicturetexels(replacement.filename, uploadbuffer, size)) {
+        case PictureLoad::missing: OSD_PrintText("WARNING: %s not found!\n", replacement.filename); return false;
+        case PictureLoad::refused: OSD_PrintText("WARNING: %s cannot be read as a picture!\n", replacement.filename); return false;
+        case PictureLoad::loaded: break;
+    }
+    const int32_t w = size.width, h = size.height, pw = size.texturewidth, ph = size.textureheight;
+    auto texel = [&](int32_t x, int32_t y) { return &uploadbuffer[(static_cast<size_t>(y) * pw + x) * 4]; };
+    if (effects != 0) {
+        for (int32_t y = 0; y < h; y++) {
+            for (int32_t x = 0; x < w; x++) {
+                uint8_t* t = texel(x, y);
+                if ((effects & TINTGREYSCALE) != 0) t[0] = t[1] = t[2] = std::max({t[0], t[1], t[2]});
+                if ((effects & TINTINVERT) != 0)
+                    for (int c = 0; c < 3; c++) t[c] = static_cast<uint8_t>(255 - t[c]);
+            }
+        }
+    }
+    if (clamp == 0) {
+        for (int32_t y = 0; y < h; y++)
+            for (int32_t x = w; x < pw; x++) std::copy_n(texel(x - w, y), 4, texel(x, y));
+        for (int32_t y = h; y < ph; y++) std::copy_n(texel(0, y - h), static_cast<size_t>(pw) * 4, texel(0, y));
+    }
+    const uint32_t format = uploadpixelformat(uploadbuffer);
+    replacement.picturewidth = static_cast<int16_t>(w);
+    replacement.pictureheight = static_cast<int16_t>(h);
+    replacement.xscale = static_cast<double>(w) / tilewidth[tile];
+    replacement.yscale = static_cast<double>(h) / tileheight[tile];
+    uploadmipmaps(pw, ph, pictureinternalformat(), format, uploadbuffer.data(), -1, 0, true);
+    return true;
+}
+
+void uploadtile(int32_t tile, int32_t keypalette, int32_t clamp, bool fresh) {
     const int32_t w = tilewidth[tile], h = tileheight[tile];
     const uint8_t* pixels = tilepixels[tile];
     if (pixels == nullptr || w <= 0 || h <= 0) {
@@ -215,6 +247,18 @@ void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entr
         }
         uploadmipmaps(pw, ph, GL_RGBA8, GL_RGBA, uploadbuffer.data(), w, h, fresh);
     }
+}
+
+}  // namespace
+
+void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entry, bool fresh, int32_t effects) {
+    textureuploads++;
+    if (fresh) glGenTextures(1, &textureobject[entry]);
+    glBindTexture(GL_TEXTURE_2D, textureobject[entry]);
+    // A texture that held a picture, or a picture that may differ in size from the tile, is
+    // specified whole rather than refilled.
+    const bool haspicture = findreplacement(tile, keypalette) >= 0;
+    if (!uploadpicture(tile, keypalette, clamp, effects)) uploadtile(tile, keypalette, clamp, fresh || haspicture);
     settlefilters();
     setfilters();
     const GLint wrap = clamp != 0 ? (glhasclamptoedge ? GL_CLAMP_TO_EDGE : GL_CLAMP) : GL_REPEAT;
@@ -222,12 +266,15 @@ void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entr
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+void followpalettechanges() {
+    if (palettechanges == palettechangesseen) return;
+    palettechangesseen = palettechanges;
+    markallstale();
+}
+
 int32_t gettexture(int32_t tile, int32_t palette, int32_t clamp, int32_t surfacepalette) {
     texturelookups++;
-    if (palettechanges != palettechangesseen) {
-        palettechangesseen = palettechanges;
-        markallstale();
-    }
+    followpalettechanges();
     int32_t effects = 0;
     int32_t keypalette = palette;
     if (surfacepalette >= 0 && surfacepalette < TINTLIMIT && tints[surfacepalette].effects != 0) {
@@ -250,6 +297,11 @@ int32_t gettexture(int32_t tile, int32_t palette, int32_t clamp, int32_t surface
     texturebucket[key & (TEXTUREHASHSIZE - 1)] = entry;
     uploadtexture(tile, keypalette, clamp, entry, true, effects);
     return entry;
+}
+
+void setboundtexturefilters() {
+    settlefilters();
+    setfilters();
 }
 
 void applytexturefilter() {
@@ -290,9 +342,9 @@ void resettexturecache() {
     if (texturecount > 0) {
         emptybuckets();
         for (int32_t e = texturecount - 1; e >= 0; e--) glDeleteTextures(1, &textureobject[e]);
-        deletemodelskins();
         texturecount = 0;
     }
+    deletemodelskins();
     if (!bucketsready) emptybuckets();
     invalidateglview();
 }

@@ -33,8 +33,13 @@ int32_t tablepalette(int32_t palette);
 // refilled as needed; the key palette is the surface palette when its tint has effects.
 // Entry 0 when the cache is full.
 int32_t gettexture(int32_t tile, int32_t palette, int32_t clamp, int32_t surfacepalette);
-// Builds the entry's texture from the tile through the palette, or creates it first (`fresh`).
+// After a palette or brightness change: every entry stale and every model skin deleted.
+void followpalettechanges();
+// Builds the entry's texture from the replacement picture of (tile, key palette) with the tint's
+// effects, or from the tile through the palette; creates the texture object first (`fresh`).
 void uploadtexture(int32_t tile, int32_t keypalette, int32_t clamp, int32_t entry, bool fresh, int32_t effects);
+// Filters (and anisotropy) of the bound texture from the settings, made valid first.
+void setboundtexturefilters();
 // Filters (and anisotropy) of every cached texture and model skin from the settings.
 void applytexturefilter();
 // Deletes every texture and model skin and forgets the OpenGL view set up last.

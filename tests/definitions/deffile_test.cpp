@@ -132,7 +132,7 @@ TEST_F(Definitions, ModelsBindFramesToTilesAndAddAnimations) {
     EXPECT_EQ(animation->rate, 655);
 
     log = run("definemodel absent.md2 1 0\ndefinemodelframe stand1 1 2\ndefinemodelanim crawl1 crawl8 10 0\n");
-    EXPECT_EQ(log, "Failure loading MD2 model absent.md2!\nWarning: Ignoring frame definition.\n"
+    EXPECT_EQ(log, "Failure loading MD2 model absent.md2!\n  (it cannot be read)\nWarning: Ignoring frame definition.\n"
                    "Warning: Ignoring animation definition.\n");
     EXPECT_LT(currentmodel, 0);
     resetmodels();

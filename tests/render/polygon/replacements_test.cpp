@@ -1,4 +1,5 @@
-// Replacement records and palette tints: one record per pair, the limit, and tints out of range.
+// Replacement records and palette tints: one record per pair, the limit, tints out of range, and
+// which record a polygon of a palette is textured with.
 #include "render/polygon/replacements.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,20 @@ TEST(Replacements, TintsIgnorePalettesOutsideTheTableAsSixteenBitNumbers) {
     EXPECT_EQ(tints[6].blue, 128);
     resetreplacements();
     EXPECT_EQ(tints[5].red, 255);
+}
+
+TEST(Replacements, APaletteBorrowsPaletteZerosPictureOnlyWithoutTintEffects) {
+    resetreplacements();
+    ASSERT_EQ(definereplacement(40, 0, 0, 0, 64, 64, "base.png"), 0);
+    ASSERT_EQ(definereplacement(41, 0, 0, 0, 64, 64, "base41.png"), 0);
+    ASSERT_EQ(definereplacement(41, 6, 0, 0, 64, 64, "own41.png"), 0);
+    settint(5, 255, 128, 0, 0);
+    settint(6, 255, 255, 255, TINTGREYSCALE);
+    EXPECT_EQ(choosereplacement(40, 5), findreplacement(40, 0)) << "palette 5 shows palette 0's picture in its tint";
+    EXPECT_EQ(choosereplacement(40, 6), -1) << "a tint with effects needs a picture of its own";
+    EXPECT_EQ(choosereplacement(41, 6), findreplacement(41, 6));
+    EXPECT_EQ(choosereplacement(42, 5), -1);
+    resetreplacements();
 }
 
 }  // namespace

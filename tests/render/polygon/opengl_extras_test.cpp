@@ -1,0 +1,342 @@
+// Replacement pictures, palette tints and models drawn by OpenGL against Mesa on a private Xvfb
+// display: a wall replaced by a picture at twice the tile's width, a borrowed palette-0 picture
+// tinted by its palette, greyscale by a tint's effects, a missing picture falling back to the
+// tile, and a sprite drawn as a model card that faces the camera or turns its back to it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/enginecommands.h"
+#include "console/glsettings.h"
+#include "render/classic/masked.h"
+#include "render/classic/scan.h"
+#include "render/classic/view.h"
+#include "render/polygon/glview.h"
+#include "render/polygon/md2format.h"
+#include "render/polygon/models.h"
+#include "render/polygon/replacements.h"
+#include "render/polygon/texturecache.h"
+#include "render/polygon/traversal.h"
+#include "system/environment.h"
+#include "system/frame.h"
+#include "system/glcontext.h"
+#include "system/system.h"
+#include "system/video.h"
+#include "tests/support/fixturemaps.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/renderharness.h"
+#include "tests/support/xdisplay.h"
+#include "tools/builder/bytewriter.h"
+#include "tools/builder/pngwriter.h"
+#include "world/mapfile.h"
+#include "world/palette.h"
+#include "world/records.h"
+#include "world/tables.h"
+#include "world/tiles.h"
+
+namespace {
+
+constexpr int WIDTH = 320, HEIGHT = 200;
+constexpr int TOLERANCE = 10;  // Mesa may draw into 5-6-5 bits with dithering
+constexpr uint8_t LEFTHALF[3] = {200, 40, 40}, RIGHTHALF[3] = {40, 40, 200}, SKIN[3] = {0, 230, 230};
+
+const char* childdirectory() { return std::getenv("TORVEX_ON_XOPENGLEXTRAS"); }
+
+TEST(PolygonOpenGLExtras, RunsAgainstMesaOnAnXServer) {
+    if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the OpenGL tests need it (apt-get install xvfb)";
+    XServerRec server = startxvfb();
+    ASSERT_GE(server.display, 0) << "Xvfb did not start";
+    char self[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string directory = makescratchdirectory("xopenglextras");
+    const std::vector<std::string> environment = {"DISPLAY=:" + std::to_string(server.display), "SDL_VIDEODRIVER=x11",
+                                                  "SDL_AUDIODRIVER=dummy", "TORVEX_ON_XOPENGLEXTRAS=" + directory};
+    const pid_t child =
+        spawnprocess({self, "--gtest_filter=OnXOpenGLExtras.*"}, environment, directory, directory + "/output.txt");
+    ASSERT_GT(child, 0);
+    const int status = waitforprocess(child, 120);
+    stopxvfb(server);
+    const std::string output = readwholefile(directory + "/output.txt");
+    ASSERT_NE(status, -1) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output.find("[  FAILED  ]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+    std::printf("%s", output.c_str());
+}
+
+// A picture `width` × `height` whose left half and right half have one colour each.
+bool writehalves(const char* name, int width, int height) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            for (int c = 0; c < 3; c++) rgb.push_back(x < width / 2 ? LEFTHALF[c] : RIGHTHALF[c]);
+    return writepngrgb(name, width, height, rgb.data());
+}
+
+// A flat card 0.4 model units square standing on the model's origin, facing along the model's x
+// axis, wound clockwise as seen from in front; its one skin is a flat colour.
+bool writecard(const char* name, const char* skin) {
+    Md2Source card{};
+    card.skinwidth = card.skinheight = 8;
+    card.skins = {std::string("skins/") + skin};
+    card.vertexcount = 4;
+    // Seen from in front the model's +y is on the right.
+    card.frames.push_back({{1, 1, 1}, {0, -20, 0}, "face", {0, 0, 40, 0, 0, 40, 40, 0, 0, 40, 0, 0, 0, 0, 0, 0}});
+    card.frames.push_back({{1, 1, 1}, {0, -20, 0}, "narrow", {0, 10, 40, 0, 0, 30, 40, 0, 0, 30, 0, 0, 0, 10, 0, 0}});
+    card.commands = {-4, md2floatword(0), md2floatword(0), 0, md2floatword(1), md2floatword(0), 1,
+                     md2floatword(1), md2floatword(1), 2, md2floatword(0), md2floatword(1), 3, 0};
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 64; i++) rgb.insert(rgb.end(), SKIN, SKIN + 3);
+    std::filesystem::create_directories("skins");
+    return writebytesfile(name, encodemd2(card)) && writepngrgb(std::string("skins/") + skin, 8, 8, rgb.data());
+}
+
+struct OnXOpenGLExtras : ::testing::Test {
+    void SetUp() override {
+        if (childdirectory() == nullptr) GTEST_SKIP() << "runs inside PolygonOpenGLExtras.RunsAgainstMesaOnAnXServer";
+        if (!systemstarted) {
+            ASSERT_EQ(startsystem(), 0);
+            registersystemconsolesymbols();
+            registerengineconsolesymbols();
+        }
+        buildbrightnesstables();
+        gamemodeset = false;
+        ASSERT_EQ(setgraphicsmode(0, WIDTH, HEIGHT, 32), 0);
+        ASSERT_EQ(rendermode, 3);
+        ASSERT_NE(glcontext, nullptr);
+        savednofog = nofog;
+        nofog = 1;  // colours the same at every distance
+        resetreplacements();
+        resetmodels();
+    }
+    void TearDown() override {
+        if (childdirectory() == nullptr) return;
+        nofog = savednofog;
+        resetreplacements();
+        resetmodels();
+        usemodels = 1;
+    }
+    // Draws the one-room fixture from its west end looking east and keeps the frame.
+    void drawroom() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawscene(100, 1024, FIXTUREEYE, 0, 100, 0);
+        drawmasked();
+        pixels.assign(static_cast<size_t>(WIDTH) * HEIGHT * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    const uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4]; }
+    // Pixels of row y within `tolerance` of the colour.
+    int countrow(int y, const uint8_t* colour, int tolerance = TOLERANCE) const {
+        int count = 0;
+        for (int x = 0; x < WIDTH; x++) count += near(at(x, y), colour, tolerance) ? 1 : 0;
+        return count;
+    }
+    int countall(const uint8_t* colour, int tolerance = TOLERANCE) const {
+        int count = 0;
+        for (int y = 0; y < HEIGHT; y++) count += countrow(y, colour, tolerance);
+        return count;
+    }
+    static bool near(const uint8_t* pixel, const uint8_t* colour, int tolerance) {
+        for (int c = 0; c < 3; c++)
+            if (std::abs(pixel[c] - colour[c]) > tolerance) return false;
+        return true;
+    }
+    void save(const std::string& name) const {
+        const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+        std::filesystem::create_directories(directory);
+        std::vector<uint8_t> rgb;
+        for (int y = 0; y < HEIGHT; y++)
+            for (int x = 0; x < WIDTH; x++) rgb.insert(rgb.end(), at(x, y), at(x, y) + 3);
+        writepngrgb(directory + "/" + name + ".png", WIDTH, HEIGHT, rgb.data());
+    }
+    void loadroom() {
+        framebase = nullptr;
+        rendermode = 3;  // the harness chose the classic renderer
+        setbrightnesslevel(0, basepalette, 0);
+        MapStart start{};
+        ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
+        resettexturecache();
+    }
+    int32_t savednofog = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Green walls, floor and ceiling in the harness palette: never red or blue.
+uint8_t green(int, int) { return 12 * 8 + 6; }
+
+TEST_F(OnXOpenGLExtras, AReplacedWallShowsItsPictureScaledTintedAndGreyed) {
+    RenderHarness harness(WIDTH, HEIGHT, WIDTH + 4);
+    for (int tile = 1; tile <= 3; tile++) harness.settile(tile, 64, 64, green);
+    loadroom();
+    ASSERT_TRUE(writehalves("wall128.png", 128, 64));
+    const int row = 100;  // the far wall across the view's middle
+
+    drawroom();
+    const uint8_t tilecolour[3] = {at(160, row)[0], at(160, row)[1], at(160, row)[2]};
+    EXPECT_EQ(countrow(row, LEFTHALF) + countrow(row, RIGHTHALF), 0) << "the tile art before any picture";
+
+    // Twice the tile's width: each repetition of the tile shows both halves of the picture.
+    ASSERT_EQ(definereplacement(1, 0, 0, 0, 64, 64, "wall128.png"), 0);
+    resettexturecache();
+    drawroom();
+    save("opengl-replaced-wall");
+    const int left = countrow(row, LEFTHALF), right = countrow(row, RIGHTHALF);
+    std::printf("row %d: %d left-half and %d right-half pixels\n", row, left, right);
+
+    EXPECT_GT(left, WIDTH / 4);
+    EXPECT_GT(right, WIDTH / 4);
+    EXPECT_LT(std::abs(left - right), WIDTH / 8) << "halves of each repetition, not one half stretched";
+    const int record = findreplacement(1, 0);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(replacements[record].picturewidth, 128);
+    EXPECT_DOUBLE_EQ(replacements[record].xscale, 2.0);
+    EXPECT_DOUBLE_EQ(replacements[record].yscale, 1.0);
+
+    // Pictures go up compressed when the implementation offers it and the setting is on.
+    for (int32_t compress : {1, 0}) {
+        glusetexcompr = compress;
+        resettexturecache();
+        glBindTexture(GL_TEXTURE_2D, textureobject[gettexture(1, 0, 0, 0)]);
+        GLint format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        std::printf("glusetexcompr %d: internal format 0x%x (compression %s)\n", compress, format,
+                    glhascompression ? "offered" : "not offered");
+        if (compress == 0 || !glhascompression) EXPECT_EQ(format, GL_RGBA8);
+        else EXPECT_NE(format, GL_RGBA8);
+    }
+    glusetexcompr = 1;
+
+    // Palette 5 has no picture of its own: palette 0's, coloured by palette 5's tint.
+    uint8_t identity[256];
+    for (int c = 0; c < 256; c++) identity[c] = static_cast<uint8_t>(c);
+    makelookup(5, identity, 0, 0, 0, true);
+    settint(5, 255, 128, 0, 0);
+    for (int w = 0; w < walltotal; w++) walls[w].palette = 5;
+    drawroom();
+    save("opengl-tinted-wall");
+    const uint8_t tinted[3] = {LEFTHALF[0], static_cast<uint8_t>(LEFTHALF[1] * 128 / 255), 0};
+    EXPECT_GT(countrow(row, tinted), WIDTH / 4) << "red kept, green halved, blue gone";
+    EXPECT_EQ(countrow(row, LEFTHALF), 0);
+
+    // A tint with effects takes only a picture of its own palette, greyed by them.
+    settint(5, 255, 255, 255, TINTGREYSCALE);
+    drawroom();
+    EXPECT_TRUE(near(at(160, row), tilecolour, TOLERANCE)) << "no palette-5 picture: the tile art";
+    ASSERT_EQ(definereplacement(1, 5, 0, 0, 64, 64, "wall128.png"), 0);
+    resettexturecache();  // definitions come before the first drawing
+    drawroom();
+    save("opengl-greyscale-wall");
+    const uint8_t greyleft[3] = {200, 200, 200}, greyright[3] = {200, 200, 200};
+    EXPECT_GT(countrow(row, greyleft) + countrow(row, greyright), WIDTH / 2) << "each texel at its brightest component";
+
+    // A picture that is not there is reported and the tile drawn in its place.
+    for (int w = 0; w < walltotal; w++) walls[w].palette = 0;
+    ASSERT_EQ(definereplacement(1, 0, 0, 0, 64, 64, "absent.png"), 0);
+    resettexturecache();
+    startlogcapture();
+    drawroom();
+    const std::string log = finishlogcapture();
+    EXPECT_NE(log.find("WARNING: absent.png not found!\n"), std::string::npos) << log;
+    EXPECT_TRUE(near(at(160, row), tilecolour, TOLERANCE));
+    tints[5] = {255, 255, 255, 0};
+}
+
+TEST_F(OnXOpenGLExtras, ASpriteBoundToAModelIsDrawnAsTheModelFacingItsAngle) {
+    RenderHarness harness(WIDTH, HEIGHT, WIDTH + 4);
+    for (int tile = 1; tile <= 3; tile++) harness.settile(tile, 64, 64, green);
+    harness.settile(76, 32, 32, [](int, int) -> uint8_t { return 4 * 8 + 7; });
+    loadroom();
+    ASSERT_TRUE(writecard("card.md2", "card.png"));
+    std::string error;
+    const int model = loadmodelfile("card.md2", 1.0f, 0, &error);
+    ASSERT_EQ(model, 0) << error;
+    ASSERT_EQ(assignmodelframe(model, "face", 76), 0);
+    int sprite = -1;
+    for (int i = 0; i < SPRITELIMIT; i++)
+        if (sprites[i].tile == 76 && sprites[i].status != STATUSLIMIT) sprite = i;
+    ASSERT_GE(sprite, 0);
+    sprites[sprite].x = 1024;
+    sprites[sprite].y = 1024;
+    sprites[sprite].z = FIXTUREFLOOR;
+    sprites[sprite].scalex = sprites[sprite].scaley = 64;
+    sprites[sprite].shade = 0;
+    sprites[sprite].flags = 0;
+
+    // Angle 1024 turns the card's face west, toward the camera.
+    sprites[sprite].angle = 1024;
+    drawroom();
+    save("opengl-model-card");
+    const int facing = countall(SKIN);
+    // 0.4 units × 16 × scale 64 = 410 world units square at 924 units from the eye.
+    std::printf("card facing the camera: %d skin pixels\n", facing);
+    EXPECT_GT(facing, 3000);
+    EXPECT_TRUE(near(at(160, 120), SKIN, TOLERANCE)) << "the card stands on the floor below the eye";
+    EXPECT_FALSE(near(at(160, 80), SKIN, TOLERANCE)) << "and reaches no higher than the eye";
+    startlogcapture();
+    drawroom();
+    EXPECT_EQ(finishlogcapture(), "") << "the skin is made once";
+
+    // Turned away, the card shows its back, which is culled.
+    sprites[sprite].angle = 0;
+    drawroom();
+    EXPECT_EQ(countall(SKIN), 0);
+
+    // With models off the flat sprite is back.
+    sprites[sprite].angle = 1024;
+    usemodels = 0;
+    drawroom();
+    save("opengl-model-off");
+    EXPECT_EQ(countall(SKIN), 0);
+    usemodels = 1;
+
+    // Halfway between a wide and a narrow frame the card is three quarters as wide. At one
+    // 65536th of a frame per millisecond, a start 32768 ms back is half a frame, whatever the
+    // few milliseconds between two scenes add.
+    drawroom();
+    const int wide = countrow(120, SKIN);
+    ASSERT_EQ(addmodelanimation(model, "face", "narrow", 1, 0), 0);
+    drawroom();  // the animation starts
+    EXPECT_EQ(countrow(120, SKIN), wide);
+    spriteanimstart[sprite] = scenetime - 32768;
+    drawroom();
+    save("opengl-model-halfway");
+    const int halfway = countrow(120, SKIN);
+    std::printf("row 120: %d skin pixels wide, %d halfway\n", wide, halfway);
+    EXPECT_NEAR(halfway, wide * 3 / 4, 3);
+}
+
+TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
+    RenderHarness harness(WIDTH, HEIGHT, WIDTH + 4);
+    for (int tile = 1; tile <= 3; tile++) harness.settile(tile, 64, 64, green);
+    loadroom();
+    ASSERT_TRUE(writecard("bare.md2", "card.png"));
+    std::filesystem::remove("skins/card.png");
+    ASSERT_EQ(loadmodelfile("bare.md2", 1.0f, 0), 0);
+    ASSERT_EQ(assignmodelframe(0, "face", 76), 0);
+    for (SpriteRec& s : sprites)
+        if (s.tile == 76) {
+            s.x = 1024;
+            s.angle = 1024;
+            s.scalex = s.scaley = 64;
+            s.shade = 0;
+        }
+    startlogcapture();
+    drawroom();
+    drawroom();
+    const std::string log = finishlogcapture();
+    EXPECT_EQ(log, "Failed loading skin file \"skins/card.png\"\n");
+    const uint8_t white[3] = {255, 255, 255};
+    EXPECT_GT(countall(white), 3000) << "untextured: the shade colour alone";
+}
+
+}  // namespace
