@@ -2,14 +2,19 @@
 // choosing frames with their loop and hold rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/polygon/md2format.h"
 #include "render/polygon/models.h"
 #include "tests/support/logcapture.h"
+#include "tools/builder/creaturemodel.h"
 
 namespace {
 
@@ -165,4 +170,46 @@ TEST_F(Models, TheGeneratedCreatureLoadsFromTheDefaultData) {
     EXPECT_EQ(addmodelanimation(model, "stand1", "stand4", 262, 0), 0);
     EXPECT_EQ(addmodelanimation(model, "crawl1", "crawl8", 655, 0), 0);
     EXPECT_EQ(std::string(modelframename(model, 4)), "crawl1");
+}
+
+// Front faces are clockwise on screen: seen from outside, every triangle of the creature runs
+// clockwise, so its normal by the right-hand rule points into the body.
+TEST(CreatureModel, EveryTriangleIsWoundClockwiseSeenFromOutside) {
+    const Md2Source creature = creaturemodel("creature.png");
+    const Md2FrameSource& frame = creature.frames[0];
+    auto position = [&](int32_t index, double* p) {
+        for (int axis = 0; axis < 3; axis++)
+            p[axis] = frame.vertices[static_cast<size_t>(index) * 4 + axis] * frame.scale[axis] + frame.translate[axis];
+    };
+    int triangles = 0;
+    for (size_t at = 0; creature.commands[at] != 0;) {
+        const int32_t count = creature.commands[at++];
+        std::vector<int32_t> indices;
+        for (int32_t i = 0; i < std::abs(count); i++, at += 3) indices.push_back(creature.commands[at + 2]);
+        double centre[3] = {0, 0, 0};
+        for (int32_t index : indices) {
+            double p[3];
+            position(index, p);
+            for (int axis = 0; axis < 3; axis++) centre[axis] += p[axis] / indices.size();
+        }
+        for (size_t i = 0; i + 2 < indices.size(); i++) {
+            // Strips alternate their order so that every triangle keeps the strip's winding.
+            int32_t corner[3] = {indices[i], indices[i + 1], indices[i + 2]};
+            if (count > 0 && i % 2 == 1) std::swap(corner[0], corner[1]);
+            if (count < 0) corner[0] = indices[0], corner[1] = indices[i + 1], corner[2] = indices[i + 2];
+            double a[3], b[3], c[3];
+            position(corner[0], a);
+            position(corner[1], b);
+            position(corner[2], c);
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double normal[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            if (length < 1e-3) continue;  // the poles' collapsed triangles
+            double outward = 0;
+            for (int axis = 0; axis < 3; axis++) outward += normal[axis] * ((a[axis] + b[axis] + c[axis]) / 3 - centre[axis]);
+            EXPECT_LT(outward, 0.0) << "triangle " << i << " of the command at word " << at;
+            triangles++;
+        }
+    }
+    EXPECT_GT(triangles, 100);
 }

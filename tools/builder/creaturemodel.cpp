@@ -77,17 +77,20 @@ std::vector<int32_t> glcommands() {
         commands.push_back(2 * (SEGMENTS + 1));  // a strip down the band
         for (int segment = 0; segment <= SEGMENTS; segment++) {
             const double s = static_cast<double>(segment) / SEGMENTS;
-            vertex(commands, s, static_cast<double>(band) / BANDS, band * (SEGMENTS + 1) + segment);
+            // Lower ring first: the triangles run clockwise seen from outside, as front faces do.
             vertex(commands, s, static_cast<double>(band + 1) / BANDS, (band + 1) * (SEGMENTS + 1) + segment);
+            vertex(commands, s, static_cast<double>(band) / BANDS, band * (SEGMENTS + 1) + segment);
         }
     }
     for (int leg = 0; leg < LEGS; leg++) {
         const int first = BODYVERTICES + leg * LEGVERTICES;
-        commands.push_back(-5);  // a fan from the foot round the hip
+        // A fan from the foot round the hip, clockwise seen from outside on either side.
+        const bool left = leg < 2;
+        commands.push_back(-5);
         vertex(commands, 0.5, 0.98, first + 3);
         vertex(commands, 0.45, 0.9, first);
-        vertex(commands, 0.55, 0.9, first + 1);
-        vertex(commands, 0.5, 0.92, first + 2);
+        vertex(commands, left ? 0.5 : 0.55, left ? 0.92 : 0.9, left ? first + 2 : first + 1);
+        vertex(commands, left ? 0.55 : 0.5, left ? 0.9 : 0.92, left ? first + 1 : first + 2);
         vertex(commands, 0.45, 0.9, first);
     }
     commands.push_back(0);

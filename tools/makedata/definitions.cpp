@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int CREATURETILE = 115;  // the game's breeding creature
+constexpr int PODTILE = 114;       // the pod a creature hatches from
 constexpr int VOXELTILEFIRST = 200;  // tiles without art of their own, drawn only as the voxel model
 constexpr int VOXELTILELAST = 201;
 constexpr int JPEGMAXDIFFERENCE = 3;  // per channel: the colour conversion's rounding both ways
@@ -127,9 +128,15 @@ std::string definitionstext() {
     text += "definetint WARM 255 176 160 0\n"
             "definetint 2 255 255 255 1   // greyscale\n"
             "definetint 3 255 255 255 2   // inverted\n\n";
+    const std::string creature = std::to_string(CREATURETILE), pod = std::to_string(PODTILE);
+    text += "// The creature crawls; in its pod it lies curled up, smaller and darker, breathing.\n";
     text += "definemodel \"" + std::string(CREATUREMODELFILE) + "\" 1.0 0\n";
-    text += "definemodelframe stand1 " + std::to_string(CREATURETILE) + " " + std::to_string(CREATURETILE) + "\n";
-    text += "definemodelanim crawl1 crawl8 10.0 0\n\n";
+    text += "definemodelframe crawl1 " + creature + " " + creature + "\n";
+    text += "definemodelanim crawl1 crawl8 10.0 0\n";
+    text += "definemodelanim stand1 stand4 4.0 0\n";
+    text += "definemodel \"" + std::string(CREATUREMODELFILE) + "\" 0.6 6\n";
+    text += "definemodelframe stand1 " + pod + " " + pod + "\n";
+    text += "definemodelanim stand1 stand4 2.5 0\n\n";
     text += "definevoxel \"voxel001.dmq\"\n";
     text += "definevoxeltiles " + std::to_string(VOXELTILEFIRST) + " " + std::to_string(VOXELTILELAST) + "\n";
     return text;
@@ -180,6 +187,14 @@ bool checkpicture(const ReplacementSpec& spec, const PictureSource& expected) {
     return true;
 }
 
+// The creature crawls from crawl1 and lies in its pod from stand1 of a second, smaller model.
+bool creaturebound() {
+    const TileModelRec creature = tilemodel[CREATURETILE], pod = tilemodel[PODTILE];
+    return models.size() == 2 && creature.model == 0 && std::string(modelframename(0, creature.frame)) == "crawl1" &&
+           findmodelanimation(0, creature.frame) != nullptr && findmodelanimation(0, 0) != nullptr && pod.model == 1 &&
+           pod.frame == 0 && findmodelanimation(1, 0) != nullptr && models[1].scale == 0.6f && models[1].shadeoffset == 6;
+}
+
 }  // namespace
 
 bool writedefinitions(const TileSet& tiles, const uint8_t* palette) {
@@ -222,7 +237,7 @@ bool checkdefinitions(const TileSet& tiles, const uint8_t* palette) {
     }
     if (findreplacement(TILE_SIGN, 1) < 0 || tints[1].green != 176 || tints[2].effects != TINTGREYSCALE ||
         tints[3].effects != TINTINVERT || voxelcount != 3 || tilevoxel[VOXELTILEFIRST] != 2 ||
-        tilevoxel[VOXELTILELAST] != 2 || tilemodel[CREATURETILE].model != 0) {
+        tilevoxel[VOXELTILELAST] != 2 || !creaturebound()) {
         std::fprintf(stderr, "makedata: %s does not define what it should\n", DEFINITIONSFILE);
         ok = false;
     }
