@@ -1,7 +1,8 @@
 // Replacement pictures, palette tints and models drawn by OpenGL against Mesa on a private Xvfb
 // display: a wall replaced by a picture at twice the tile's width, a borrowed palette-0 picture
 // tinted by its palette, greyscale by a tint's effects, a missing picture falling back to the
-// tile, and a sprite drawn as a model card that faces the camera or turns its back to it.
+// tile, a sprite drawn as a model card that faces the camera or turns its back to it, and the
+// demo level with its definitions.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,8 +18,13 @@
 
 #include "console/enginecommands.h"
 #include "console/glsettings.h"
+#include "definitions/deffile.h"
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
 #include "render/classic/masked.h"
+#include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
+#include "render/classic/spans.h"
 #include "render/classic/view.h"
 #include "render/polygon/glview.h"
 #include "render/polygon/md2format.h"
@@ -26,6 +32,7 @@
 #include "render/polygon/replacements.h"
 #include "render/polygon/texturecache.h"
 #include "render/polygon/traversal.h"
+#include "resources/groupfiles.h"
 #include "system/environment.h"
 #include "system/frame.h"
 #include "system/glcontext.h"
@@ -40,6 +47,7 @@
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
+#include "world/spritelists.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 
@@ -340,3 +348,87 @@ TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
 }
 
 }  // namespace
+
+#ifdef TORVEX_DATA_DIR
+// The demo level with its definitions: the start's view with a creature and a pod placed before
+// it, drawn as models at two moments of their animations, then as flat sprites with models off.
+TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    setbrightnesslevel(0, basepalette, 0);
+    settranslucencytable(blendtable);
+    setflatspanshade(lookuptables[0]);
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_EQ(addgroupfile("pictures.zip"), 0);
+    startlogcapture();
+    ASSERT_EQ(loaddeffile("halvoric.def"), 0);
+    EXPECT_EQ(finishlogcapture(), "") << "the generated definitions load without a complaint";
+    ASSERT_GT(replacementcount, 0);
+    ASSERT_EQ(models.size(), 2u);
+    MapStart start{};
+    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    resettexturecache();
+    nofog = savednofog;
+
+    const double c = sinetable[(start.angle + 512) & 2047] / 16384.0, s = sinetable[start.angle & 2047] / 16384.0;
+    const int16_t tiles[2] = {115, 114};  // the creature and its pod
+    int placed[2] = {-1, -1};
+    for (int i = 0; i < 2; i++) {
+        const int32_t x = start.x + static_cast<int32_t>(c * 1100 - s * (i == 0 ? -220 : 260));
+        const int32_t y = start.y + static_cast<int32_t>(s * 1100 + c * (i == 0 ? -220 : 260));
+        int16_t sector = start.sector;
+        locatesector(x, y, sector);
+        ASSERT_GE(sector, 0);
+        placed[i] = addsprite(sector, 0);
+        ASSERT_GE(placed[i], 0);
+        SpriteRec& sprite = sprites[placed[i]];
+        sprite.x = x;
+        sprite.y = y;
+        sprite.z = floorheightat(sector, x, y);
+        sprite.tile = tiles[i];
+        sprite.scalex = sprite.scaley = 64;
+        sprite.flags = 0;
+        sprite.shade = 0;
+        sprite.palette = 0;
+        sprite.angle = static_cast<int16_t>((start.angle + 1024 + 300) & 2047);  // three-quarters toward the camera
+    }
+    const int32_t eye = floorheightat(start.sector, start.x, start.y) - (40 << 8);
+    std::vector<uint8_t> side(static_cast<size_t>(WIDTH * 3 + 8) * HEIGHT * 3, 0);
+    std::vector<uint8_t> frames[3];
+    for (int f = 0; f < 3; f++) {
+        usemodels = f < 2 ? 1 : 0;
+        if (f == 1)
+            for (int sprite : placed) spriteanimstart[sprite] -= 250;  // a quarter second on
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawscene(start.x, start.y, eye, start.angle, 100, start.sector);
+        drawmasked();
+        frames[f].resize(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, frames[f].data());
+        for (int r = 0; r < HEIGHT; r++)
+            for (int x = 0; x < WIDTH; x++)
+                std::copy_n(&frames[f][(static_cast<size_t>(HEIGHT - 1 - r) * WIDTH + x) * 4], 3,
+                            &side[(static_cast<size_t>(r) * (WIDTH * 3 + 8) + f * (WIDTH + 4) + x) * 3]);
+    }
+    usemodels = 1;
+    const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
+    std::filesystem::create_directories(directory);
+    writepngrgb(directory + "/opengl-demolevel-models.png", WIDTH * 3 + 8, HEIGHT, side.data());
+    auto differing = [&](int a, int b) {
+        int count = 0;
+        for (size_t i = 0; i < frames[a].size(); i += 4)
+            count += std::abs(frames[a][i] - frames[b][i]) + std::abs(frames[a][i + 1] - frames[b][i + 1]) +
+                                 std::abs(frames[a][i + 2] - frames[b][i + 2]) > 3 * TOLERANCE;
+        return count;
+    };
+    const int moved = differing(0, 1), flat = differing(0, 2);
+    std::printf("pixels changed by a quarter second of animation: %d; by models off: %d\n", moved, flat);
+    EXPECT_GT(moved, 20) << "the creature crawls and the pod breathes";
+    EXPECT_GT(flat, moved) << "flat sprites in place of the models";
+    for (int sprite : placed) removesprite(sprite);
+    ASSERT_EQ(chdir(previous), 0);
+}
+#endif
