@@ -22,6 +22,8 @@ int32_t polydepthheight;
 namespace {
 
 constexpr int BLOCK = 16;  // pixels between exact perspective divisions
+// The farthest depth a pixel takes: opaque surfaces store a quarter unit beyond their own.
+constexpr double FARTHEST = INT32_MAX - 0x4000;
 
 int32_t rowleft[VIEWROWLIMIT + 1], rowright[VIEWROWLIMIT + 1];  // the edge table of one polygon
 
@@ -135,7 +137,7 @@ void texturespan(const TextureWalk& t, const TexturePlanes& p, int32_t row, int3
     const double rowd = p.d.y * row + p.d.c, rowu = p.u.y * row + p.u.c, rowv = p.v.y * row + p.v.c;
     auto exact = [&](int32_t x, int64_t& z, int64_t& u, int64_t& v) {
         const double inverse = 65536.0 / safedepth(p.d.x * x + rowd);
-        z = static_cast<int64_t>(std::min(inverse, 2147483647.0));
+        z = static_cast<int64_t>(std::min(inverse, FARTHEST));
         u = static_cast<int64_t>(std::clamp((p.u.x * x + rowu) * inverse, -1e15, 1e15));
         v = static_cast<int64_t>(std::clamp((p.v.x * x + rowv) * inverse, -1e15, 1e15));
     };
@@ -291,7 +293,7 @@ void texturecolumns(const TextureWalk& t, const TexturePlanes& p, const double* 
         const int64_t start = base + int64_t{top} * pitch + c, end = base + int64_t{bottom - 1} * pitch + c;
         if (start < 0 || end >= limit) continue;
         const double inverse = 65536.0 / safedepth(p.d.x * c + p.d.c);
-        const int32_t z = static_cast<int32_t>(std::min(inverse, 2147483647.0));
+        const int32_t z = static_cast<int32_t>(std::min(inverse, FARTHEST));
         const int64_t u = static_cast<int64_t>(std::clamp((p.u.x * c + p.u.c) * inverse, -1e15, 1e15));
         const double vrow = (p.v.x * c + p.v.c) * inverse, vstep = p.v.y * inverse;
         uint32_t v = static_cast<uint32_t>(static_cast<int64_t>(std::clamp(vrow + vstep * top, -1e15, 1e15)));

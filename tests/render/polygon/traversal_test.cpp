@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/classic/camera.h"
 #include "render/classic/masked.h"
@@ -243,6 +244,31 @@ TEST_F(PolygonFixture, ACounterClockwisePolygonIsNotDrawn) {
     emitpolygon(cx, cy, 4, METHOD_OPAQUE);
     EXPECT_EQ(polygonsdrawn, 1);
     EXPECT_EQ(undrawn(), long{WIDTH} * HEIGHT - 40 * 40);
+}
+
+// A surface so far away that its depth passes the 16.16 range keeps the farthest depth: a
+// masked sprite in front of it still shows.
+TEST_F(PolygonFixture, ASurfaceBeyondTheDepthRangeLeavesSpritesInFrontVisible) {
+    load(fixtureoneroom());
+    setscenecamera(1024, 1024, FIXTUREEYE, 0, 100, 0);
+    beginpolyview(false);
+    std::fill(harness.frame.begin(), harness.frame.end(), UNDRAWN);
+    const double x[4] = {10, 50, 50, 10}, y[4] = {10, 10, 50, 50};
+    for (const bool level : {true, false}) {
+        // Level with the eye (a row of one depth) and upright (columns of one depth).
+        surfacetile = 1;
+        textureplanes = level ? TexturePlanes{{0, 0, 1e-8}, {0, 0, 0}, {0, 0, 0}}
+                              : TexturePlanes{{1e-12, 0, 1e-8}, {0, 0, 0}, {0, 1e-8, 0}};
+        emitpolygon(x, y, 4, METHOD_OPAQUE);
+        const std::vector<uint8_t> far = harness.frame;
+        surfacetile = 76;
+        textureplanes = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+        emitpolygon(x, y, 4, METHOD_MASKED);
+        EXPECT_GT(std::count(harness.frame.begin(), harness.frame.end(), UNDRAWN), 0);
+        long changed = 0;
+        for (size_t i = 0; i < far.size(); i++) changed += far[i] != harness.frame[i];
+        EXPECT_GT(changed, 40 * 40 / 2) << (level ? "level" : "upright");
+    }
 }
 
 }  // namespace
