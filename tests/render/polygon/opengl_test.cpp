@@ -1,6 +1,6 @@
 // The OpenGL back end and its texture cache against Mesa on a private Xvfb display: entries
 // per wrap set, padding, refills after a brightness change, anisotropy, fog, mode switches
-// between 8 and 32 bits, and frames of the demo level in modes 0, 2 and 3 saved side by side.
+// between 8 and 32 bits, and frames of the demo level in all four modes saved side by side.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -279,7 +279,7 @@ TEST_F(OnXOpenGL, EightAndThirtyTwoBitsSwitchRenderModesAndRebuildTextures) {
 
 #ifdef TORVEX_DATA_DIR
 // The demo level from the same places in modes 0, 2 and 3, side by side as one picture.
-TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
+TEST_F(OnXOpenGL, DemoLevelFramesInEveryMode) {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
@@ -319,9 +319,10 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
         locatesector(x, y, sector);
         ASSERT_GE(sector, 0);
         const int32_t z = floorheightat(sector, x, y) - (40 << 8);
-        std::vector<uint8_t> side(static_cast<size_t>(WIDTH * 3 + 8) * HEIGHT * 3, 0);
-        for (int i = 0; i < 3; i++) {
-            const int mode = i == 0 ? 0 : (i == 1 ? 2 : 3);
+        constexpr int PANELS = 4, SIDEWIDTH = WIDTH * PANELS + 4 * (PANELS - 1);
+        std::vector<uint8_t> side(static_cast<size_t>(SIDEWIDTH) * HEIGHT * 3, 0);
+        std::vector<uint8_t> back(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+        for (int mode = 0; mode < PANELS; mode++) {
             rendermode = mode;
             drawingtotile = mode != 3;  // the 8-bit renderers draw into memory beside the window
             if (mode != 3) {
@@ -336,13 +337,12 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
             setscreensize(WIDTH, HEIGHT);
             drawscene(x, y, z, place.angle, place.horiz, sector);
             drawmasked();
+            if (mode == 3) glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
             for (int r = 0; r < HEIGHT; r++) {
                 for (int c = 0; c < WIDTH; c++) {
-                    uint8_t* out = &side[(static_cast<size_t>(r) * (WIDTH * 3 + 8) + i * (WIDTH + 4) + c) * 3];
+                    uint8_t* out = &side[(static_cast<size_t>(r) * SIDEWIDTH + mode * (WIDTH + 4) + c) * 3];
                     if (mode == 3) {
-                        uint8_t pixel[4] = {};
-                        glReadPixels(c, HEIGHT - 1 - r, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-                        std::copy_n(pixel, 3, out);
+                        std::copy_n(&back[(static_cast<size_t>(HEIGHT - 1 - r) * WIDTH + c) * 4], 3, out);
                     } else {
                         const PaletteEntryRec& colour = displaypalette[frame[r * PITCH + c]];
                         out[0] = colour.red;
@@ -352,7 +352,7 @@ TEST_F(OnXOpenGL, DemoLevelFramesInModesZeroTwoAndThree) {
                 }
             }
         }
-        writepngrgb(directory + "/polygon-opengl-" + place.name + ".png", WIDTH * 3 + 8, HEIGHT, side.data());
+        writepngrgb(directory + "/polygon-opengl-" + place.name + ".png", SIDEWIDTH, HEIGHT, side.data());
     }
     drawingtotile = false;
     framebase = nullptr;
