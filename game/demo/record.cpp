@@ -9,6 +9,7 @@
 #include "console/osd.h"
 #include "game/commandline.h"
 #include "game/demo/demofile.h"
+#include "game/loop.h"
 #include "game/player/moves.h"
 #include "game/player/players.h"
 
@@ -18,6 +19,7 @@ DemoHeader demorecordheader{};
 int16_t demorecordorder[MAXPLAYERS];
 int32_t demorecordplayers = 0;
 int32_t demorecordticks = -1;
+int32_t demorecordclock = 0;
 
 namespace {
 
@@ -49,6 +51,7 @@ int startdemorecording(const char* path) {
     const std::vector<uint8_t> header = encodedemo(demorecordheader, {});
     std::fwrite(header.data(), 1, DEMOHEADERBYTES, demorecordfile);
     demorecordticks = 0;
+    demorecordclock = gameclock;
     return 0;
 }
 
@@ -59,6 +62,11 @@ void recorddemotick() {
     if (count != demorecordplayers || std::memcmp(order, demorecordorder, sizeof(int16_t) * count) != 0) {
         finishdemorecording();
         OSD_PrintText("Recording ended: the player list changed.\n");
+        return;
+    }
+    if (gameclock != demorecordclock + (demorecordticks + 1) * TICKSPERMOVE) {
+        finishdemorecording();
+        OSD_PrintText("Recording ended: the game was loaded or restarted.\n");
         return;
     }
     if (demorecordticks >= DEMOTICKLIMIT) {

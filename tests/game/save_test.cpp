@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "game/app.h"
+#include "game/demo/demofile.h"
+#include "game/demo/record.h"
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
 #include "game/effects/usesector.h"
@@ -243,6 +245,28 @@ TEST_F(SaveGame, TwoLocalPlayersLoadIntoAOnePlayerGame) {
     EXPECT_EQ(players[1].sprite, second.sprite);
     EXPECT_EQ(sprites[second.sprite].status, PLAYERSTATUS);
     for (int t = 0; t < 20; ++t) tick(recordedmove(t, 5));
+}
+
+// Moves recorded across a load would replay into another game: the recording ends before it.
+TEST_F(SaveGame, ARecordingEndsAtTheTickAfterALoad) {
+    const std::string path = scratch + "/across.hvd";
+    ASSERT_EQ(startdemorecording(path.c_str()), 0);
+    for (int t = 0; t < 10; ++t) tick(recordedmove(t, 6));
+    ASSERT_EQ(writesavefile(), 0);
+    for (int t = 0; t < 5; ++t) tick(recordedmove(t, 7));
+    ASSERT_EQ(readsavefile(), 0);
+    for (int t = 0; t < 3; ++t) tick(recordedmove(t, 8));
+    const bool stillrecording = demorecordfile != nullptr;
+    finishdemorecording();
+    EXPECT_FALSE(stillrecording);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    DemoHeader header{};
+    std::vector<MoveRec> moves;
+    std::string error;
+    ASSERT_TRUE(decodedemo(bytes.data(), bytes.size(), header, moves, error)) << error;
+    EXPECT_EQ(header.tickcount, 15);
 }
 
 TEST_F(SaveGame, WithoutMirrorsTheMirrorRowsHoldOneRecordEach) {
