@@ -29,7 +29,7 @@ ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* dat
 }
 
 ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
-    peer.needsacknowledgement = true;
+    if (peer.needsacknowledgement == ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_ARRIVED;
     if (distance(peer.nextexpected, sub.sequence) >= SENDWINDOW) return CHANNEL_IGNORED;
     ReceivedSlotRec& held = peer.received[slot(sub.sequence)];
     if (held.length != 0) return CHANNEL_IGNORED;
@@ -125,10 +125,11 @@ void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, Da
     DatagramWriterRec writer;
     bool sent = false;
     do {
-        const bool acknowledgementalone = !sent && peer.needsacknowledgement;
+        const bool acknowledgementalone = !sent && renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED;
         const int32_t length = builddatagram(peer, ring, writer, next, acknowledgementalone);
         if (length > 0) send(context, writer.bytes, length);
         sent |= length > 0;
     } while (next != peer.nextsend);
-    peer.needsacknowledgement = false;
+    peer.needsacknowledgement = sent ? ACKNOWLEDGE_NONE
+                                     : peer.needsacknowledgement == ACKNOWLEDGE_NONE ? ACKNOWLEDGE_NONE : ACKNOWLEDGE_OWED;
 }

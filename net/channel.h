@@ -43,13 +43,17 @@ struct PeerRec {
     SentSlotRec sent[SENDWINDOW];
     uint16_t nextexpected;        // next sequence to deliver from this player
     ReceivedSlotRec received[SENDWINDOW];
-    bool needsacknowledgement;    // a reliable packet arrived since the last flush
+    uint8_t needsacknowledgement; // ACKNOWLEDGE_NONE, _ARRIVED or _OWED
     uint16_t roundtrip;           // average, in timer ticks
     uint8_t losspercent;
     uint16_t resendtimeout;       // RESENDTIMEOUTMIN .. RESENDNOW
     uint8_t resendwindow;
     PingSlotRec pings[PINGSLOTS];
 };
+
+// What a player is owed: a reliable packet arrived since the last flush, or already before it and
+// no datagram has carried the acknowledgement since.
+constexpr uint8_t ACKNOWLEDGE_NONE = 0, ACKNOWLEDGE_ARRIVED = 1, ACKNOWLEDGE_OWED = 2;
 
 // Why a packet was not stored.
 enum ChannelResult { CHANNEL_STORED, CHANNEL_FULL, CHANNEL_IGNORED };
@@ -80,6 +84,7 @@ void channelage(PeerRec& peer, int32_t elapsed);
 using DatagramSend = void (*)(void* context, const uint8_t* bytes, int32_t length);
 // Builds the datagrams due to the player: every outstanding packet whose timer reached the
 // resend timeout, and with `renewnewest` the newest RESENDWINDOW outstanding ones too, as many
-// datagrams as they need, each with the acknowledgement when it fits. With nothing due, an
-// acknowledgement goes alone when a reliable packet arrived since the last flush.
+// datagrams as they need, each with the acknowledgement when it fits. With nothing due and
+// `renewnewest`, an acknowledgement owed from before the last flush goes alone: it waits up to
+// a timer tick, so that it usually rides on the answer that follows instead.
 void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context);

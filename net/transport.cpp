@@ -154,7 +154,7 @@ void flushtransport() {
     for (int k = 0; k < count; k++) {
         PeerRec& peer = netpeers[order[k]];
         if (order[k] == localplayer || peer.address.kind == ADDRESS_NONE) {
-            peer.needsacknowledgement = false;
+            peer.needsacknowledgement = ACKNOWLEDGE_NONE;
             continue;
         }
         channelage(peer, elapsed);
