@@ -53,6 +53,8 @@ constexpr ReplacementSpec REPLACEMENTS[] = {
     {TILE_SIGN, "SIGN", 2, Format::gif, "hires/sign137.gif", true, true},
     {TILE_MOSSYSTONE, "MOSSYSTONE", 8, Format::jpeg, "hires/stone35.jpg", true, true},  // a flat 8 × 8 block per texel
     {TILE_PLANKS, "PLANKS", 1, Format::cel, "hires/planks2.cel", true, false},
+    {CREATURETILE, "CREATURE", 2, Format::tga, "creature115.tga", false, false},
+    {PODTILE, "POD", 2, Format::gif, "hires/pod114.gif", true, true},
 };
 
 uint32_t paletteargb(const uint8_t* palette, uint8_t index) {
@@ -127,7 +129,8 @@ std::string definitionstext() {
     text += "definetexture SIGN WARM 0 0 64 64 \"hires/sign137.gif\"  // WARM comes from the included file\n\n";
     text += "definetint WARM 255 176 160 0\n"
             "definetint 2 255 255 255 1   // greyscale\n"
-            "definetint 3 255 255 255 2   // inverted\n\n";
+            "definetint 3 255 255 255 2   // inverted\n"
+            "definetint 16 255 170 110 0  // mutated creatures, drawn flat, turn a sickly olive\n\n";
     const std::string creature = std::to_string(CREATURETILE), pod = std::to_string(PODTILE);
     text += "// The creature crawls; in its pod it lies curled up, smaller and darker, breathing.\n";
     text += "definemodel \"" + std::string(CREATUREMODELFILE) + "\" 1.0 0\n";
@@ -236,7 +239,7 @@ bool checkdefinitions(const TileSet& tiles, const uint8_t* palette) {
         ok = checkpicture(spec, expectedpicture(spec, tilepicture(tiles, spec.tile, spec.scale, palette))) && ok;
     }
     if (findreplacement(TILE_SIGN, 1) < 0 || tints[1].green != 176 || tints[2].effects != TINTGREYSCALE ||
-        tints[3].effects != TINTINVERT || voxelcount != 3 || tilevoxel[VOXELTILEFIRST] != 2 ||
+        tints[3].effects != TINTINVERT || tints[16].green != 170 || voxelcount != 3 || tilevoxel[VOXELTILEFIRST] != 2 ||
         tilevoxel[VOXELTILELAST] != 2 || !creaturebound()) {
         std::fprintf(stderr, "makedata: %s does not define what it should\n", DEFINITIONSFILE);
         ok = false;

@@ -351,7 +351,8 @@ TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
 
 #ifdef TORVEX_DATA_DIR
 // The demo level with its definitions: the start's view with a creature and a pod placed before
-// it, drawn as models at two moments of their animations, then as flat sprites with models off.
+// it, drawn as models at two moments of their animations, then as flat sprites with models off,
+// and flat again with the creature mutated into palette 16, whose tint colours its picture.
 TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -396,12 +397,19 @@ TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
         sprite.angle = static_cast<int16_t>((start.angle + 1024 + 300) & 2047);  // three-quarters toward the camera
     }
     const int32_t eye = floorheightat(start.sector, start.x, start.y) - (40 << 8);
-    std::vector<uint8_t> side(static_cast<size_t>(WIDTH * 3 + 8) * HEIGHT * 3, 0);
-    std::vector<uint8_t> frames[3];
-    for (int f = 0; f < 3; f++) {
+    constexpr int FRAMES = 4, ROW = WIDTH * FRAMES + 4 * (FRAMES - 1);
+    std::vector<uint8_t> side(static_cast<size_t>(ROW) * HEIGHT * 3, 0);
+    std::vector<uint8_t> frames[FRAMES];
+    for (int f = 0; f < FRAMES; f++) {
         usemodels = f < 2 ? 1 : 0;
         if (f == 1)
             for (int sprite : placed) spriteanimstart[sprite] -= 250;  // a quarter second on
+        if (f == 3) {
+            uint8_t shifted[256];  // the game's palette 16: every colour 32 on
+            for (int c = 0; c < 256; c++) shifted[c] = static_cast<uint8_t>((c + 32) & 255);
+            makelookup(16, shifted, 0, 0, 0, true);
+            sprites[placed[0]].palette = 16;
+        }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawscene(start.x, start.y, eye, start.angle, 100, start.sector);
         drawmasked();
@@ -411,12 +419,12 @@ TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
         for (int r = 0; r < HEIGHT; r++)
             for (int x = 0; x < WIDTH; x++)
                 std::copy_n(&frames[f][(static_cast<size_t>(HEIGHT - 1 - r) * WIDTH + x) * 4], 3,
-                            &side[(static_cast<size_t>(r) * (WIDTH * 3 + 8) + f * (WIDTH + 4) + x) * 3]);
+                            &side[(static_cast<size_t>(r) * ROW + f * (WIDTH + 4) + x) * 3]);
     }
     usemodels = 1;
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
-    writepngrgb(directory + "/opengl-demolevel-models.png", WIDTH * 3 + 8, HEIGHT, side.data());
+    writepngrgb(directory + "/opengl-demolevel-models.png", ROW, HEIGHT, side.data());
     auto differing = [&](int a, int b) {
         int count = 0;
         for (size_t i = 0; i < frames[a].size(); i += 4)
@@ -428,6 +436,12 @@ TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
     std::printf("pixels changed by a quarter second of animation: %d; by models off: %d\n", moved, flat);
     EXPECT_GT(moved, 20) << "the creature crawls and the pod breathes";
     EXPECT_GT(flat, moved) << "flat sprites in place of the models";
+    int64_t green[2] = {0, 0};
+    for (int f = 2; f < 4; f++)
+        for (size_t i = 1; i < frames[f].size(); i += 4) green[f - 2] += frames[f][i];
+    std::printf("green of the flat frames: %lld in palette 0, %lld with the creature in palette 16\n",
+                static_cast<long long>(green[0]), static_cast<long long>(green[1]));
+    EXPECT_LT(green[1], green[0]) << "the tint takes green from the creature's picture";
     for (int sprite : placed) removesprite(sprite);
     ASSERT_EQ(chdir(previous), 0);
 }
