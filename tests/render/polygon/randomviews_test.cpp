@@ -1,7 +1,8 @@
 // Many random cameras over the demo level, in the flat and the textured polygonal modes, with
 // odd input mixed in: cameras outside every sector or far outside the level, steep pitch and
-// roll, huge panning, sprites of scale 0 and 1, tiles of size 0 and 1, small view windows. The
-// frame around the view window must stay as it was (and the sanitizers watch the rest).
+// roll, any panning and repeat, sprites of scale 0 and 1, tiles of size 0 and 1, walls of
+// length 0, small view windows. The frame around the view window must stay as it was (and the
+// sanitizers watch the rest).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
 constexpr uint8_t CANARY = 0xa5;
+constexpr int VIEWS = 240;
 
 struct RandomViews : ::testing::Test {
     char previous[PATH_MAX] = {};
@@ -74,6 +76,11 @@ TEST_F(RandomViews, NothingOutsideTheViewWindowIsWritten) {
         miny = std::min(miny, walls[w].y);
         maxy = std::max(maxy, walls[w].y);
     }
+    // Degenerate walls: a few of the level's points move onto the next point of their loop.
+    for (int32_t w = 3; w < walltotal; w += 41) {
+        walls[w].x = walls[walls[w].nextpoint].x;
+        walls[w].y = walls[walls[w].nextpoint].y;
+    }
     // Odd tiles: a few of the level's tiles shrink to one texel or to nothing.
     for (int32_t w = 0; w < walltotal; w += 7) {
         const int16_t tile = walls[w].tile;
@@ -88,7 +95,7 @@ TEST_F(RandomViews, NothingOutsideTheViewWindowIsWritten) {
         sprites[i].flags = static_cast<int16_t>(sprites[i].flags ^ (pick(0, 0x3ff) & 0x2fe));
     }
     int drawn = 0;
-    for (int view = 0; view < 240; view++) {
+    for (int view = 0; view < VIEWS; view++) {
         for (int32_t w = 0; w < walltotal; w++) {
             walls[w].panx = static_cast<uint8_t>(pick(0, 255));
             walls[w].pany = static_cast<uint8_t>(pick(0, 255));
@@ -131,7 +138,7 @@ TEST_F(RandomViews, NothingOutsideTheViewWindowIsWritten) {
                                   << " angle " << angle << " horiz " << horiz << " sector " << sector;
         }
     }
-    std::printf("%d of 480 frames drew more than half of their view\n", drawn);
+    std::printf("%d of %d frames drew more than half of their view\n", drawn, 2 * VIEWS);
 }
 
 }  // namespace
