@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -443,6 +444,34 @@ TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
                 static_cast<long long>(green[0]), static_cast<long long>(green[1]));
     EXPECT_LT(green[1], green[0]) << "the tint takes green from the creature's picture";
     for (int sprite : placed) removesprite(sprite);
+
+    // The den's own creature and pod, seen from the den, with models on and off.
+    int creature = -1;
+    for (int i = 0; i < SPRITELIMIT; i++)
+        if (sprites[i].status != STATUSLIMIT && sprites[i].tile == 115) creature = i;
+    ASSERT_GE(creature, 0);
+    const SpriteRec& seen = sprites[creature];
+    const double dx = 1800.0 - seen.x, dy = 14600.0 - seen.y, length = std::sqrt(dx * dx + dy * dy);
+    const int32_t camerax = seen.x + static_cast<int32_t>(dx / length * 1000), cameray = seen.y + static_cast<int32_t>(dy / length * 1000);
+    int16_t camerasector = seen.sector;
+    locatesector(camerax, cameray, camerasector);
+    ASSERT_GE(camerasector, 0);
+    const int16_t facing = static_cast<int16_t>(std::lround(std::atan2(-dy, -dx) * 1024.0 / 3.14159265358979) & 2047);
+    std::vector<uint8_t> den(static_cast<size_t>(WIDTH * 2 + 4) * HEIGHT * 3, 0);
+    for (int f = 0; f < 2; f++) {
+        usemodels = 1 - f;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawscene(camerax, cameray, floorheightat(camerasector, camerax, cameray) - (40 << 8), facing, 110, camerasector);
+        drawmasked();
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, frames[f].data());
+        for (int r = 0; r < HEIGHT; r++)
+            for (int x = 0; x < WIDTH; x++)
+                std::copy_n(&frames[f][(static_cast<size_t>(HEIGHT - 1 - r) * WIDTH + x) * 4], 3,
+                            &den[(static_cast<size_t>(r) * (WIDTH * 2 + 4) + f * (WIDTH + 4) + x) * 3]);
+    }
+    usemodels = 1;
+    writepngrgb(directory + "/opengl-demolevel-den.png", WIDTH * 2 + 4, HEIGHT, den.data());
+    EXPECT_GT(differing(0, 1), 100) << "the den's creature and pods as models, then flat";
     ASSERT_EQ(chdir(previous), 0);
 }
 #endif
