@@ -1,6 +1,7 @@
 // The world hash: every part of the world state mixed field by field, so padding never counts.
 #include "game/worldhash.h"
 
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -38,9 +39,12 @@ struct Hasher {
         const auto* data = reinterpret_cast<const uint8_t*>(records);
         const size_t size = sizeof(T) * static_cast<size_t>(count > 0 ? count : 0);
         size_t i = 0;
+        // A word read whole rather than byte by byte: the hash runs every tick of a recorded game,
+        // and unoptimised sanitizer builds pay for every single access.
         for (; i + 8 <= size; i += 8) {
-            uint64_t word = 0;
-            for (int b = 7; b >= 0; b--) word = word << 8 | data[i + b];
+            uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
             add(word);
         }
         uint64_t tail = 0;
@@ -162,10 +166,16 @@ uint64_t worldparthash(int part) {
     return h.value;
 }
 
-uint64_t worldhash() {
+uint64_t worldhashofparts(const uint64_t parts[WORLDPARTCOUNT]) {
     Hasher h;
-    for (int part = 0; part < WORLDPARTCOUNT; part++) h.add(worldparthash(part));
+    for (int part = 0; part < WORLDPARTCOUNT; part++) h.add(parts[part]);
     return h.value;
+}
+
+uint64_t worldhash() {
+    uint64_t parts[WORLDPARTCOUNT];
+    for (int part = 0; part < WORLDPARTCOUNT; part++) parts[part] = worldparthash(part);
+    return worldhashofparts(parts);
 }
 
 uint32_t worldvaluereference(const int32_t* value) {

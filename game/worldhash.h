@@ -24,6 +24,8 @@ uint64_t worldparthash(int part);
 
 // The hash of the whole current world: every part's hash, combined in part order.
 uint64_t worldhash();
+// The whole hash from every part's hash, for a caller that has them already.
+uint64_t worldhashofparts(const uint64_t parts[WORLDPARTCOUNT]);
 
 // A 32-bit reference to an animated world value that means the same in every build: sector s's
 // ceiling (2s) or floor (2s + 1) height, or wall w's x (0x40000000 + 2w) or y (+ 1); 0xFFFFFFFF

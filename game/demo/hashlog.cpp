@@ -20,9 +20,11 @@ int openworldhashlog(const char* path) {
 }
 
 void formatworldhashline(char line[HASHLINELENGTH + 1]) {
-    int at = std::snprintf(line, HASHLINELENGTH + 1, "%016" PRIx64 " ", worldhash());
+    uint64_t parts[WORLDPARTCOUNT];
+    for (int part = 0; part < WORLDPARTCOUNT; part++) parts[part] = worldparthash(part);
+    int at = std::snprintf(line, HASHLINELENGTH + 1, "%016" PRIx64 " ", worldhashofparts(parts));
     for (int part = 0; part < WORLDPARTCOUNT; part++)
-        at += std::snprintf(line + at, HASHLINELENGTH + 1 - at, "%02x", static_cast<unsigned>(worldparthash(part) & 0xFF));
+        at += std::snprintf(line + at, HASHLINELENGTH + 1 - at, "%02x", static_cast<unsigned>(parts[part] & 0xFF));
 }
 
 void logworldhash() {
