@@ -18,7 +18,7 @@ TEST(ConsoleLogRun, StartUpLinesAreOnDiskWhileRunningAndAfterSigkill) {
     const pid_t game = startgame(directory, {});
     ASSERT_GT(game, 0);
     const std::string log = directory + "/console.txt";
-    const bool started = waitfortext(log, "Setting video mode 640x480 (8-bit windowed)\n", 20);
+    const bool started = waitfortext(log, "Setting video mode 640x480 (8-bit windowed)\n", SLOWDEADLINE);
     int status = 0;
     const bool running = waitpid(game, &status, WNOHANG) == 0;
     const std::string whilerunning = readwholefile(log);

@@ -152,9 +152,9 @@ TEST(BadDataRun, EveryFaultIsNamedWithTheRightExitStatusAndNoDataFileChanges) {
         const Started& s = started[i];
         // A game that plays on gets its quit request once it runs; the log-less one once it spoke.
         const bool playson = c.runningmark || std::string(c.name) == "logdirectory";
-        if (c.runningmark) waitfortext(s.directory + "/console.txt", c.runningmark, 20);
-        if (!c.runningmark && playson) waitfortext(s.directory + "/../err.txt", c.error[0], 20);
-        const GameRunRec run = finishgame(s.game, s.directory, playson ? 0 : 20);
+        if (c.runningmark) waitfortext(s.directory + "/console.txt", c.runningmark, SLOWDEADLINE);
+        if (!c.runningmark && playson) waitfortext(s.directory + "/../err.txt", c.error[0], SLOWDEADLINE);
+        const GameRunRec run = finishgame(s.game, s.directory, playson ? 0 : SLOWDEADLINE);
         const std::string seen = "--- stdout\n" + run.out + "--- stderr\n" + run.error + "--- console.txt\n" + run.log;
         ASSERT_NE(run.status, -1) << c.name << ": did not end\n" << seen;
         EXPECT_EQ(run.ended, !playson) << c.name << "\n" << seen;

@@ -64,7 +64,7 @@ TEST(HelpPage, TheGameAnswersHelpAndVersionWithoutStarting) {
         // No display at all: the answer must not need one.
         const pid_t game = spawnprocess({halvoricpath(), "-window", c.option}, {"DISPLAY=", "SDL_VIDEODRIVER=none"},
                                         directory, directory + "/out.txt");
-        const int status = waitforprocess(game, 20);
+        const int status = waitforprocess(game, SLOWDEADLINE);
         ASSERT_TRUE(WIFEXITED(status)) << c.option;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.option;
         EXPECT_EQ(readwholefile(directory + "/out.txt"), c.expected) << c.option;

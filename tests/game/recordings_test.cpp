@@ -91,7 +91,7 @@ TimedRun starttimedemo(const char* purpose, const std::vector<uint8_t>& recordin
 
 // Waits for the run; its exit status, or -1 when it did not end in time.
 int finish(const TimedRun& run) {
-    const int status = waitforprocess(run.pid, 120);
+    const int status = waitforprocess(run.pid, SLOWDEADLINE);
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
@@ -155,10 +155,10 @@ TEST(RecordedGames, ARecordedPlayEndsInTheHashItsTimedRunPrints) {
                                     directory + "/output.txt");
     ASSERT_GT(game, 0);
     // Let the game run some ticks, then ask it to quit as a closed window would.
-    for (int tenth = 0; tenth < 100 && lines(readwholefile(directory + "/play.txt")).size() < 40; tenth++)
+    for (int tenth = 0; tenth < 10 * SLOWDEADLINE && lines(readwholefile(directory + "/play.txt")).size() < 40; tenth++)
         usleep(100000);
     kill(game, SIGTERM);
-    const int status = waitforprocess(game, 30);
+    const int status = waitforprocess(game, SLOWDEADLINE);
     ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << readwholefile(directory + "/output.txt");
     const std::vector<std::string> played = lines(readwholefile(directory + "/play.txt"));

@@ -65,7 +65,7 @@ TEST(GameRun, BadSettingsScriptsAndOptionsAreSurvived) {
         // slow start never meets a signal before the system layer can take it.
         int status = 0;
         pid_t ended = 0;
-        for (int tenth = 0; tenth < 200 && ended == 0; tenth++) {
+        for (int step = 0; step < 20 * SLOWDEADLINE && ended == 0; step++) {
             ended = waitpid(game, &status, WNOHANG);
             if (ended == 0 && readwholefile(directory + "/console.txt").find("Setting video mode") != std::string::npos)
                 break;
@@ -73,7 +73,7 @@ TEST(GameRun, BadSettingsScriptsAndOptionsAreSurvived) {
         }
         if (ended != game) {
             kill(game, SIGTERM);
-            status = waitforprocess(game, 20);
+            status = waitforprocess(game, SLOWDEADLINE);
         }
         std::string output = readwholefile(directory + "/output.txt");
         ASSERT_NE(status, -1) << c.name << ": did not end after the quit request\n" << output;

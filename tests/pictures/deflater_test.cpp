@@ -67,7 +67,7 @@ TEST(Deflater, PythonZlibInflatesEveryStreamToItsInput) {
     }
     const pid_t child = spawnprocess(arguments, {}, directory, directory + "/python.txt");
     ASSERT_GT(child, 0);
-    ASSERT_EQ(waitforprocess(child, 60), 0) << readwholefile(directory + "/python.txt");
+    ASSERT_EQ(waitforprocess(child, SLOWDEADLINE), 0) << readwholefile(directory + "/python.txt");
     for (const auto& [name, input] : cases) {
         const std::string back = readwholefile(directory + "/" + name + ".z.out");
         EXPECT_EQ(back, std::string(input.begin(), input.end())) << name;

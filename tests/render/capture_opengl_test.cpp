@@ -36,7 +36,7 @@ TEST(CaptureOpenGL, ReadsBackThePresentedFrameOnXvfb) {
                                       "SDL_AUDIODRIVER=dummy", "TORVEX_ON_XDISPLAY=" + directory},
                                      directory, directory + "/output.txt");
     ASSERT_GT(child, 0);
-    const int status = waitforprocess(child, 120);
+    const int status = waitforprocess(child, SLOWDEADLINE);
     stopxvfb(server);
     const std::string output = readwholefile(directory + "/output.txt");
     ASSERT_NE(status, -1) << output;

@@ -145,10 +145,10 @@ std::vector<double> recordedgameaudio(const RecordingScript& script, const char*
     if (game <= 0) return {};
     // The disk driver writes at the pace of a real device.
     const size_t wanted = static_cast<size_t>(seconds) * DISKRATE * 4;
-    for (int i = 0; i < 40 * seconds && readwholefile(raw).size() < wanted; i++)
+    for (int i = 0; i < 20 * (SLOWDEADLINE + seconds) && readwholefile(raw).size() < wanted; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(game, SIGTERM);
-    const int status = waitforprocess(game, 10);
+    const int status = waitforprocess(game, SLOWDEADLINE);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     log = readwholefile(directory + "/console.txt");
     return loudness(readwholefile(raw));

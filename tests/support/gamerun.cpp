@@ -95,7 +95,7 @@ GameRunRec finishgame(pid_t game, const std::string& directory, double seconds) 
     run.ended = done == game;
     if (!run.ended) {
         kill(game, SIGTERM);
-        run.status = waitforprocess(game, 20);
+        run.status = waitforprocess(game, SLOWDEADLINE);
     }
     run.out = readwholefile(directory + "/../out.txt");
     run.error = readwholefile(directory + "/../err.txt");

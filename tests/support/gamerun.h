@@ -29,7 +29,7 @@ std::map<std::string, std::string> directoryfiles(const std::string& directory);
 pid_t startgame(const std::string& directory, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {});
 // Waits up to `seconds` for the game to end by itself. A game still running then gets a quit
-// request (SIGTERM) and up to 20 more seconds; the result says whether it had ended by itself.
+// request (SIGTERM) and up to SLOWDEADLINE more seconds; the result says whether it had ended by itself.
 GameRunRec finishgame(pid_t game, const std::string& directory, double seconds);
 // Waits up to `seconds` until `path` holds `text`; false when it never does.
 bool waitfortext(const std::string& path, const std::string& text, double seconds);

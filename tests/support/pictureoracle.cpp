@@ -29,14 +29,14 @@ with open(sys.argv[2], 'wb') as out:
 
 bool pictureoracleinstalled() {
     const pid_t child = spawnprocess({PYTHON, "-c", "import PIL"}, {}, "/", "/dev/null");
-    return child > 0 && waitforprocess(child, 30) == 0;
+    return child > 0 && waitforprocess(child, SLOWDEADLINE) == 0;
 }
 
 OraclePicture readwithpillow(const std::string& path) {
     OraclePicture picture;
     const std::string out = path + ".pillow", messages = path + ".pillow.txt";
     const pid_t child = spawnprocess({PYTHON, "-c", READER, path, out}, {}, "/", messages);
-    const int status = child > 0 ? waitforprocess(child, 60) : -1;
+    const int status = child > 0 ? waitforprocess(child, SLOWDEADLINE) : -1;
     if (status != 0) {
         picture.error = readwholefile(messages);
         return picture;

@@ -49,7 +49,7 @@ XServerRec startxvfb() {
     // The server writes its display number once it accepts clients.
     std::string number;
     pollfd ready = {channel[0], POLLIN, 0};
-    while (poll(&ready, 1, 15000) == 1) {
+    while (poll(&ready, 1, SLOWDEADLINE * 1000) == 1) {
         char text[16];
         ssize_t got = read(channel[0], text, sizeof text);
         if (got <= 0) break;

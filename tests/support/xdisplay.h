@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Seconds a test gives a game or a child process to get where it gets in a second or two on an
+// idle machine: enough for a sanitizer build on two busy cores. Only a fault waits it out.
+constexpr int SLOWDEADLINE = 120;
+
 struct XServerRec {
     pid_t pid = -1;
     int display = -1;  // the :N the server took, -1 when it did not start

@@ -17,6 +17,7 @@
 #include "system/present.h"
 #include "system/system.h"
 #include "system/video.h"
+#include "tests/support/gamerun.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/xdisplay.h"
 
@@ -50,11 +51,14 @@ TEST_F(XDisplay, GameStartsLogsAndQuitsCleanly) {
 #endif
     pid_t game = spawnprocess({halvoric}, displayenvironment(), directory, directory + "/output.txt");
     ASSERT_GT(game, 0);
+    // A game still starting may not take a quit request yet: it gets one once it shows its window.
+    const bool started = waitfortext(directory + "/console.txt", "Setting video mode", SLOWDEADLINE);
     sleep(2);
-    EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0) << "the game is still running after two seconds";
+    EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0) << "the game is still running two seconds after it set its mode";
     // SDL turns the termination request into the quit event that closing the window gives.
     kill(game, SIGTERM);
-    int status = waitforprocess(game, 20);
+    int status = waitforprocess(game, SLOWDEADLINE);
+    ASSERT_TRUE(started) << "the game never set its video mode\n" << readwholefile(directory + "/output.txt");
     ASSERT_NE(status, -1) << "the game did not end after the quit request";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
                                    << readwholefile(directory + "/output.txt");
@@ -74,7 +78,7 @@ TEST_F(XDisplay, OutputsWorkOnTheXServer) {
     pid_t child = spawnprocess({self, "--gtest_filter=OnXDisplay.*"}, environment, directory,
                                directory + "/output.txt");
     ASSERT_GT(child, 0);
-    int status = waitforprocess(child, 120);
+    int status = waitforprocess(child, SLOWDEADLINE);
     std::string output = readwholefile(directory + "/output.txt");
     ASSERT_NE(status, -1) << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;

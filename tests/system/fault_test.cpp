@@ -25,7 +25,7 @@ TEST(FaultHandler, LogsAndEndsBySignal) {
         raise(SIGSEGV);
         _exit(0);
     }
-    int status = waitforprocess(child, 30);
+    int status = waitforprocess(child, SLOWDEADLINE);
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
     EXPECT_EQ(readwholefile(log), "before the fault\nFatal Signal caught: SIGSEGV. Bailing out.\n");

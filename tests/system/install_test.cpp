@@ -43,9 +43,9 @@ TEST(Install, PutsEveryFileInItsPlaceAndTheInstalledGameFindsItsData) {
                                     {"SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(server.display),
                                      "SDL_AUDIODRIVER=dummy", "XDG_DATA_DIRS=/nonexistent", "XDG_CONFIG_HOME=/nonexistent"},
                                     directory, directory + "/../output.txt");
-    const bool running = waitfortext(directory + "/console.txt", "Setting video mode ", 20);
+    const bool running = waitfortext(directory + "/console.txt", "Setting video mode ", SLOWDEADLINE);
     kill(game, SIGTERM);
-    const int status = waitforprocess(game, 20);
+    const int status = waitforprocess(game, SLOWDEADLINE);
     stopxvfb(server);
     const std::string log = readwholefile(directory + "/console.txt");
     EXPECT_TRUE(running) << log << readwholefile(directory + "/../output.txt");

@@ -127,7 +127,7 @@ TEST(DataPaths, TheGameReadsItsSettingsFromTheUserConfigDirectoryWhenTheWorkingD
     std::filesystem::create_directories(config + "/halvoric");
     std::ofstream(config + "/halvoric/game.cfg") << "resolution = 8\nbpp = 7\n";
     const pid_t game = startgame(directory, {}, {"XDG_CONFIG_HOME=" + config});
-    waitfortext(directory + "/console.txt", "Setting video mode", 20);
+    waitfortext(directory + "/console.txt", "Setting video mode", SLOWDEADLINE);
     const GameRunRec run = finishgame(game, directory, 0);
     EXPECT_NE(run.log.find("Settings read from " + config + "/halvoric/game.cfg\n"), std::string::npos) << run.log;
     EXPECT_NE(run.error.find("game.cfg: bpp = 7 is not a supported depth; using 8"), std::string::npos) << run.error;
