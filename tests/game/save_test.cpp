@@ -427,7 +427,23 @@ TEST_F(SaveGame, AFailedSaveSaysSoAndKeepsThePreviousOne) {
     EXPECT_EQ(worldhash(), hash);
 }
 
+// The working directory moved into memory for a test's life, where the machine has a memory file
+// system, and removed afterwards.
+struct MemoryDirectory {
+    MemoryDirectory() {
+        char name[] = "/dev/shm/halvoric-test-XXXXXX";
+        if (mkdtemp(name) != nullptr && chdir(name) == 0) path = name;
+    }
+    ~MemoryDirectory() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
 TEST_F(SaveGame, ASaveKilledAtAnyPointLeavesTheOldGameOrTheNew) {
+    // A killed process loses nothing that the save's fsync calls would keep, so the trials need
+    // no disk; on a busy one they would spend minutes waiting for it.
+    const MemoryDirectory memory;
     for (int t = 0; t < 50; ++t) tick(recordedmove(t, 9));
     ASSERT_EQ(writesavefile(), 0);
     // Images exactly as the saves write them, the timer's tick count included.
