@@ -5,13 +5,16 @@
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "system/timer.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingscripts.h"
+#include "tests/support/xdisplay.h"
 #include "world/engine.h"
 #include "world/tiles.h"
 
@@ -46,7 +50,7 @@ constexpr int32_t CLAIMSAMPLES = 30;  // a claim of the master role holds M this
 
 struct MachinePlan {
     bool host;
-    int32_t hostport;
+    int32_t hostport;       // for the joiners: the port the host was given by the system
     int column;             // which player's recorded moves this machine plays
     int32_t ticks;
     int32_t claimmasterat;  // the sample from which this machine holds M for a while, or -1
@@ -107,8 +111,8 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
     NetScriptRec script{};
     if (plan.host) {
         script.role = NETROLE_HOST;
-        script.port = plan.hostport;
         script.playerswanted = MACHINES;
+        netport = 0;
     } else {
         script.role = NETROLE_JOIN;
         std::snprintf(script.host, sizeof script.host, "127.0.0.1:%d", plan.hostport);
@@ -157,15 +161,32 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
     _exit(0);
 }
 
-int32_t freeport() {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    socklen_t length = sizeof local;
-    bind(probe, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length);
-    close(probe);
-    return ntohs(local.sin_port);
+// The sockets among a process's descriptors, by inode.
+std::set<std::string> socketinodes(const std::string& process) {
+    std::set<std::string> inodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + process + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    return inodes;
+}
+
+// The UDP port a child has bound, found through its descriptors and the system's socket table;
+// 0 while it has none beside those it inherited.
+int32_t boundudpport(pid_t pid) {
+    std::set<std::string> inodes = socketinodes(std::to_string(pid));
+    for (const std::string& inherited : socketinodes("self")) inodes.erase(inherited);
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (inodes.count(inode) != 0) return static_cast<int32_t>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16));
+    }
+    return 0;
 }
 
 // Runs the host and three joiners; the joiners' plans are the host's with their own column.
@@ -187,7 +208,13 @@ std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds)
         close(control[0]);
         outs[m] = out[0];
         controls[m] = control[1];
-        if (m == 0) usleep(100000);  // the host listens before the first request
+        // The joiners learn the port the system gave the host once it has bound it: a port chosen
+        // ahead could be taken meanwhile by another test running beside this one.
+        for (int step = 0; m == 0 && plans[1].hostport == 0 && step < 100 * SLOWDEADLINE; step++) {
+            const int32_t port = boundudpport(pids[0]);
+            for (int joiner = 1; joiner < MACHINES; joiner++) plans[joiner].hostport = port;
+            if (port == 0) usleep(10000);
+        }
     }
     std::vector<MachineResult> results(MACHINES);
     for (int m = 0; m < MACHINES; m++) {
@@ -210,8 +237,7 @@ std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds)
 }
 
 void plangame(MachinePlan plans[MACHINES], int32_t ticks) {
-    const int32_t port = freeport();
-    for (int m = 0; m < MACHINES; m++) plans[m] = {m == 0, port, m, ticks, -1, -1};
+    for (int m = 0; m < MACHINES; m++) plans[m] = {m == 0, 0, m, ticks, -1, -1};
 }
 
 void expectsameworld(const std::vector<MachineResult>& results, int32_t ticks) {
