@@ -72,7 +72,7 @@ TEST(PolygonOpenGLExtras, RunsAgainstMesaOnAnXServer) {
     const pid_t child =
         spawnprocess({self, "--gtest_filter=OnXOpenGLExtras.*"}, environment, directory, directory + "/output.txt");
     ASSERT_GT(child, 0);
-    const int status = waitforprocess(child, 120);
+    const int status = waitforprocess(child, SLOWDEADLINE);
     stopxvfb(server);
     const std::string output = readwholefile(directory + "/output.txt");
     ASSERT_NE(status, -1) << output;
