@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
+#include "world/records.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 
@@ -278,7 +280,7 @@ TEST_F(OnXOpenGL, EightAndThirtyTwoBitsSwitchRenderModesAndRebuildTextures) {
 }
 
 #ifdef TORVEX_DATA_DIR
-// The demo level from the same places in modes 0, 2 and 3, side by side as one picture.
+// The demo level from the same places in all four modes, side by side as one picture.
 TEST_F(OnXOpenGL, DemoLevelFramesInEveryMode) {
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -359,6 +361,63 @@ TEST_F(OnXOpenGL, DemoLevelFramesInEveryMode) {
     rendermode = 3;
     std::printf("texture cache: %d entries, %d look-ups\n", texturecount, texturelookups);
     ASSERT_EQ(chdir(previous), 0);
+}
+
+// Random cameras over the demo level in OpenGL, pitched and rolled, some outside every sector:
+// nothing reaches past the view window (and the sanitizers watch the back end).
+TEST_F(OnXOpenGL, RandomCamerasDrawOnlyInsideTheViewWindow) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
+    readtablesfile();
+    readpalettefile();
+    setbrightnesslevel(0, basepalette, 0);
+    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    MapStart start{};
+    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    ASSERT_EQ(chdir(previous), 0);
+    constexpr int WIDTH = 320, HEIGHT = 200;
+    std::vector<uint8_t> back(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+    std::mt19937 random(1224);
+    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    int drawn = 0;
+    for (int view = 0; view < 40; view++) {
+        const int32_t left = pick(0, WIDTH / 3), top = pick(0, HEIGHT / 3);
+        setviewwindow(left, top, pick(left + 16, WIDTH - 2), pick(top + 16, HEIGHT - 2));
+        int16_t sector = static_cast<int16_t>(pick(0, sectortotal - 1));
+        int32_t x = walls[sectors[sector].firstwall].x + pick(-2048, 2048);
+        int32_t y = walls[sectors[sector].firstwall].y + pick(-2048, 2048);
+        locatesector(x, y, sector);
+        const int32_t z = sector >= 0 ? sectors[sector].floorheight - pick(0, 80 << 8) : pick(-100000, 100000);
+        setviewroll(pick(0, 1) == 0 ? pick(0, 2047) : 0);
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        invalidateglview();
+        drawscene(x, y, z, static_cast<int16_t>(pick(0, 2047)), pick(-200, 400), sector);
+        drawmasked();
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+        long outside = 0, inside = 0;
+        for (int r = 0; r < HEIGHT; r++) {
+            const int row = HEIGHT - 1 - r;  // OpenGL counts rows from the bottom
+            for (int c = 0; c < WIDTH; c++) {
+                const uint8_t* p = &back[(static_cast<size_t>(row) * WIDTH + c) * 4];
+                const bool written = !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+                if (r >= viewtop && r <= viewbottom && c >= viewleft && c <= viewright) {
+                    inside += written;
+                } else {
+                    outside += written;
+                }
+            }
+        }
+        drawn += inside * 2 > int64_t{viewwidth} * viewheight;
+        ASSERT_EQ(outside, 0) << "view " << view << " camera " << x << "," << y << "," << z << " sector " << sector;
+    }
+    EXPECT_GT(drawn, 10) << "views that drew most of their window";
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    setviewroll(0);
+    setviewwindow(0, 0, WIDTH - 1, HEIGHT - 1);
 }
 
 // The game's own screen in OpenGL: the player's view at the start, turned four ways, with the
