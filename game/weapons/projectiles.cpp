@@ -33,14 +33,26 @@ bool flies(int16_t tile) {
     return tile == SMALLSHOTTILE || tile == GRENADETILE || tile == SEEKERTILE || tile == LARGESHOTTILE;
 }
 
+// The seeker's distance to a point. Sums of squares past 32 bits are taken by quarters until
+// they fit and the root doubled back, so that a far point is not held at 65535 away: its pull
+// would then grow with the distance instead of staying 128 long.
+int64_t seekerdistance(int32_t dx, int32_t dy, int32_t dz) {
+    int64_t sum = int64_t{dx} * dx + int64_t{dy} * dy + int64_t{dz} * dz / 256;
+    int shift = 0;
+    while (sum > int64_t{UINT32_MAX}) {
+        sum >>= 2;
+        ++shift;
+    }
+    return int64_t{intsqrt(static_cast<uint32_t>(sum))} << shift;
+}
+
 // Considers one thing to steer for, keeping the nearest seen so far.
-void consider(int q, int32_t x, int32_t y, int32_t z, bool seen, int32_t &bestdistance, int32_t &bx,
+void consider(int q, int32_t x, int32_t y, int32_t z, bool seen, int64_t &bestdistance, int32_t &bx,
               int32_t &by, int32_t &bz) {
     if (!seen) return;
     const SpriteRec &s = sprites[q];
     const int32_t dx = x - s.x, dy = y - s.y, dz = z - s.z;
-    const int32_t distance =
-        intsqrt(heldsquares(int64_t{dx} * dx + int64_t{dy} * dy + int64_t{dz} * dz / 256));
+    const int64_t distance = seekerdistance(dx, dy, dz);
     if (bestdistance >= 0 && distance >= bestdistance) return;
     bestdistance = distance;
     bx = dx;
@@ -52,7 +64,8 @@ void steerseeker(int q) {
     SpriteRec &s = sprites[q];
     const int owner = ownerplayer(s.ownerid);
     if (owner >= 0) collectpickups(owner, s.sector, s.x, s.y, s.z);
-    int32_t best = -1, dx = 0, dy = 0, dz = 0;
+    int64_t best = -1;
+    int32_t dx = 0, dy = 0, dz = 0;
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; k++) {
@@ -68,8 +81,8 @@ void steerseeker(int q) {
         }
     }
     if (best > 0) {
-        s.velx = static_cast<int16_t>(s.velx + dx * SEEKERPULL / best);
-        s.vely = static_cast<int16_t>(s.vely + dy * SEEKERPULL / best);
+        s.velx = static_cast<int16_t>(s.velx + int64_t{dx} * SEEKERPULL / best);
+        s.vely = static_cast<int16_t>(s.vely + int64_t{dy} * SEEKERPULL / best);
         s.velz = static_cast<int16_t>(s.velz + int64_t{dz} * SEEKERPULL / best);
     }
     const int32_t length = intsqrt(heldsquares(int64_t{s.velx} * s.velx + int64_t{s.vely} * s.vely +

@@ -296,6 +296,22 @@ TEST_F(Weapons, AShotAtTheFloorBouncesUpAndASeekerSteersForAMonster) {
     EXPECT_NEAR(length, 512 * 512, 512 * 8) << "at the seeker's speed";
 }
 
+// Beyond 65535 the squares no longer fit 32 bits; the pull must still be 128 long, not grow
+// with the distance.
+TEST_F(Weapons, ASeekerPullsAsHardForAFarMonsterAsForANearOne) {
+    MapPlan plan = openroom(262144, -32768, 1024, 1024, 512, wallof(1));
+    plan.sprites.push_back(plansprite(0, 1024 + 150000, 1024, FIXTUREFLOOR, MONSTERTILE, STATUS_SLEEPER));
+    world.start(plan);
+    me.ammog = 1;
+    tick(fire(WEAPON_SEEKER));
+    const int seeker = ActorWorld::liststatus(STATUS_PROJECTILE).at(0);
+    while (sprites[seeker].velx == 0 && sprites[seeker].status == STATUS_PROJECTILE) tick();
+    ASSERT_EQ(sprites[seeker].status, STATUS_PROJECTILE);
+    // Fired along +y at 512, pulled by 128 along +x, then brought back to 512.
+    EXPECT_NEAR(sprites[seeker].velx, 128 * 512 / 528, 4);
+    EXPECT_GT(sprites[seeker].vely, 480);
+}
+
 TEST_F(Weapons, ShotPodsGrowIntoCreatures) {
     MapPlan plan = shootingroom();
     SpriteRec pod = plansprite(0, 1536, 1024, FIXTUREFLOOR, PODTILE);
