@@ -6,6 +6,7 @@
 #include "game/player/players.h"
 #include "geometry/lineofsight.h"
 #include "geometry/squareroot.h"
+#include "net/playerlist.h"
 #include "world/records.h"
 #include "world/tiles.h"
 
@@ -52,7 +53,7 @@ bool seessprite(int sprite, int other) {
 
 int ownerplayer(int16_t ownerid) {
     const int p = ownerid - 4096;
-    return p >= 0 && p < MAXPLAYERS ? p : -1;
+    return p >= 0 && p < MAXPLAYERS && listedplayer(p) ? p : -1;
 }
 
 int ownersprite(int16_t ownerid) { return spriteinuse(ownerid) ? ownerid : -1; }

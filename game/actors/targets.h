@@ -15,7 +15,7 @@ bool seesplayer(int sprite, int p);
 // Whether the sprite's eye sees the other sprite's eye.
 bool seessprite(int sprite, int other);
 
-// The player an `ownerid` names (player + 4096), or -1 when it names no listed player slot.
+// The player an `ownerid` names (player + 4096), or -1 when it names no player of the list.
 int ownerplayer(int16_t ownerid);
 
 // The sprite an `ownerid` names (a sprite number in use), or -1.

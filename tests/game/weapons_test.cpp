@@ -312,6 +312,29 @@ TEST_F(Weapons, ASeekerPullsAsHardForAFarMonsterAsForANearOne) {
     EXPECT_GT(sprites[seeker].vely, 480);
 }
 
+TEST_F(Weapons, ASeekerOfAPlayerNotInTheGameCollectsNothing) {
+    MapPlan plan = shootingroom();
+    SpriteRec seeker = plansprite(0, 1024, 1800, FIXTUREFLOOR - 1024, SEEKERTILE, STATUS_PROJECTILE);
+    seeker.flags = SPRITE_CENTRED | SPRITE_BLOCKING;
+    seeker.clipradius = 16;
+    seeker.velx = 512;
+    seeker.ownerid = SHOOTERID + 5;
+    plan.sprites.push_back(seeker);
+    plan.sprites.push_back(plansprite(0, 1300, 1800, FIXTUREFLOOR, HEALTHSMALLTILE));
+    world.start(plan);
+    const int pickup = ActorWorld::liststatus(STATUS_INERT).at(0);
+    ASSERT_EQ(sprites[pickup].tile, HEALTHSMALLTILE);
+    for (int k = 0; k < 2; k++) tick();
+    EXPECT_EQ(sprites[pickup].status, STATUS_INERT) << "player 5 is no player of this game";
+    EXPECT_FALSE(sprites[pickup].flags & SPRITE_INVISIBLE);
+
+    plan.sprites.back().ownerid = -1;
+    plan.sprites[plan.sprites.size() - 2].ownerid = SHOOTERID + 0;
+    world.start(plan);
+    for (int k = 0; k < 2; k++) tick();
+    EXPECT_EQ(sprites[pickup].status, STATUS_TAKENPICKUP) << "for a player of the game it does";
+}
+
 TEST_F(Weapons, ShotPodsGrowIntoCreatures) {
     MapPlan plan = shootingroom();
     SpriteRec pod = plansprite(0, 1536, 1024, FIXTUREFLOOR, PODTILE);
