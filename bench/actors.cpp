@@ -1,11 +1,14 @@
-// Prints the cost of a world tick on the generated demo level (its directory is the argument,
-// "data" by default) as it starts, with every monster awake, and with every monster awake and
-// creatures filling the sprite lists to their limit (topped up every 256 ticks, untimed): world
-// ticks per second, the actors present (every sprite that acts or counts down) and the cost per
-// actor, and the range of sprites in use.
+// Prints the cost of a world tick on the generated demo level (its directory is the first
+// argument, "data" by default; the second sets the ticks of each run, 20000 by default) as it
+// starts, with every monster awake, and with every monster awake and creatures filling the
+// sprite lists to their limit (topped up every 256 ticks, untimed): world ticks per second, the
+// actors present (every sprite that acts or counts down) and the cost per actor, and the range
+// of sprites in use.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -25,7 +28,7 @@
 
 namespace {
 
-constexpr int TICKS = 20000;
+int ticks = 20000;  // per run; the second argument sets it (shorter runs suit callgrind)
 
 int inuse() {
     int count = 0;
@@ -83,17 +86,17 @@ void fillwithcreatures() {
     }
 }
 
-// Runs TICKS world ticks with the player circling and firing now and then, timed in blocks of
+// Runs `ticks` world ticks with the player circling and firing now and then, timed in blocks of
 // 256 ticks; `refill` (untimed) runs before each block.
 template <typename Refill>
 void run(const char *what, Refill refill) {
     double seconds = 0, actorticks = 0;
     int fewest = SPRITELIMIT, most = 0;
-    for (int t = 0; t < TICKS;) {
+    for (int t = 0; t < ticks;) {
         refill();
         const int present = actors();
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < 256 && t < TICKS; k++, t++) {
+        for (int k = 0; k < 256 && t < ticks; k++, t++) {
             playermove[0] = {60, 0, 20, 0, static_cast<uint16_t>(BUTTON_RUN | ((t & 63) < 8 ? BUTTON_FIRE : 0))};
             queueplayermoves();
             runtick();
@@ -105,13 +108,14 @@ void run(const char *what, Refill refill) {
         most = now > most ? now : most;
     }
     std::printf("%-30s %8.0f ticks/s %8.2f us/tick %6.0f actors %7.1f ns/actor  sprites in use %d..%d\n", what,
-                TICKS / seconds, seconds * 1e6 / TICKS, actorticks / TICKS, seconds * 1e9 / actorticks, fewest, most);
+                ticks / seconds, seconds * 1e6 / ticks, actorticks / ticks, seconds * 1e9 / actorticks, fewest, most);
 }
 
 }  // namespace
 
 int main(int count, char **arguments) {
     const std::string directory = count > 1 ? arguments[1] : "data";
+    if (count > 2) ticks = std::max(1, std::atoi(arguments[2]));
     if (chdir(directory.c_str()) != 0) {
         std::printf("no data directory %s\n", directory.c_str());
         return 1;

@@ -44,11 +44,6 @@ void startclipping(int sector) {
     addclipsector(sector);
 }
 
-void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t hitcode) {
-    if (cliplinecount >= CLIPLINELIMIT) return;
-    cliplines[cliplinecount++] = {x1, y1, x2, y2, static_cast<int16_t>(hitcode)};
-}
-
 bool isclipsector(int sector) {
     for (int k = 0; k < clipsectorcount; ++k)
         if (clipsectors[k] == sector) return true;

@@ -48,8 +48,11 @@ inline int32_t wrappingabs(int32_t value) { return value < 0 ? -value : value; }
 // Empties the clip lines and starts the sector list with `sector`.
 void startclipping(int sector);
 
-// Appends a line while fewer than CLIPLINELIMIT exist.
-void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t hitcode);
+// Appends a line while fewer than CLIPLINELIMIT exist. Inline: every move adds many.
+inline void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t hitcode) {
+    if (cliplinecount >= CLIPLINELIMIT) return;
+    cliplines[cliplinecount++] = {x1, y1, x2, y2, static_cast<int16_t>(hitcode)};
+}
 
 // Appends the sector to clipsectors unless it is listed already.
 void addclipsector(int sector);

@@ -7,35 +7,12 @@
 
 int32_t sineat(int32_t angle) { return sinetable[angle & 2047]; }
 
-int spritealignment(int sprite) { return (sprites[sprite].flags & SPRITE_KINDMASK) >> 4; }
-
 namespace {
-
-bool tileinart(int tile) { return tile >= 0 && tile < TILELIMIT; }
 
 int32_t tilexcentre(int tile) { return tileinart(tile) ? tilecentrex(tileattrib[tile]) : 0; }
 int32_t tileycentre(int tile) { return tileinart(tile) ? tilecentrey(tileattrib[tile]) : 0; }
 
 }  // namespace
-
-int32_t spritetilewidth(int sprite) {
-    const int tile = sprites[sprite].tile;
-    return tileinart(tile) ? tilewidth[tile] : 0;
-}
-
-int32_t spritetileheight(int sprite) {
-    const int tile = sprites[sprite].tile;
-    return tileinart(tile) ? tileheight[tile] : 0;
-}
-
-int32_t spriteheight(int sprite) { return sprites[sprite].scaley * spritetileheight(sprite) * 4; }
-
-int32_t spritebottom(int sprite) {
-    const SpriteRec &body = sprites[sprite];
-    int32_t bottom = body.z;
-    if (body.flags & SPRITE_CENTRED) bottom += spriteheight(sprite) / 2;
-    return bottom - body.scaley * tileycentre(body.tile) * 4;
-}
 
 void wallspritesegment(int sprite, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2) {
     const SpriteRec &body = sprites[sprite];
