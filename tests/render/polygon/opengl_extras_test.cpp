@@ -1,8 +1,8 @@
 // Replacement pictures, palette tints and models drawn by OpenGL against Mesa on a private Xvfb
 // display: a wall replaced by a picture at twice the tile's width, a borrowed palette-0 picture
 // tinted by its palette, greyscale by a tint's effects, a missing picture falling back to the
-// tile, a sprite drawn as a model card that faces the camera or turns its back to it, and the
-// demo level with its definitions.
+// tile, a sprite drawn as a model card that faces the camera or turns its back to it, a skin
+// with a transparent half, and the demo level with its definitions.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -45,6 +45,7 @@
 #include "tests/support/xdisplay.h"
 #include "tools/builder/bytewriter.h"
 #include "tools/builder/pngwriter.h"
+#include "tools/builder/tgawriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -322,6 +323,36 @@ TEST_F(OnXOpenGLExtras, ASpriteBoundToAModelIsDrawnAsTheModelFacingItsAngle) {
     const int halfway = countrow(120, SKIN);
     std::printf("row 120: %d skin pixels wide, %d halfway\n", wide, halfway);
     EXPECT_NEAR(halfway, wide * 3 / 4, 3);
+}
+
+TEST_F(OnXOpenGLExtras, ASkinWithTransparencyLeavesTheWorldVisibleThroughIt) {
+    RenderHarness harness(WIDTH, HEIGHT, WIDTH + 4);
+    for (int tile = 1; tile <= 3; tile++) harness.settile(tile, 64, 64, green);
+    loadroom();
+    ASSERT_TRUE(writecard("holed.md2", "holed.png"));
+    // The same skin as a 32-bit TGA whose left half is transparent, under the name the model gives.
+    PictureSource skin{8, 8, {}};
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) skin.argb.push_back(x < 4 ? 0x00000000u : (0xFF000000u | SKIN[0] << 16 | SKIN[1] << 8 | SKIN[2]));
+    ASSERT_TRUE(writebytesfile("skins/holed.png", encodetga(skin, {2, 32, false})));
+    ASSERT_EQ(loadmodelfile("holed.md2", 1.0f, 0), 0);
+    ASSERT_EQ(assignmodelframe(0, "face", 76), 0);
+    for (SpriteRec& s : sprites)
+        if (s.tile == 76) {
+            s.x = 1024;
+            s.angle = 1024;
+            s.scalex = s.scaley = 64;
+            s.shade = 0;
+        }
+    drawroom();
+    save("opengl-model-holed");
+    EXPECT_EQ(models[0].skinalpha[0], 1);
+    const int row = countrow(120, SKIN);
+    std::printf("row 120: %d skin pixels through a half-transparent skin\n", row);
+    // The opaque half of the 70 pixels the card spans, less the texel where filtering blends.
+    EXPECT_GT(row, 20);
+    EXPECT_LE(row, 36);
+    EXPECT_FALSE(near(at(140, 120), SKIN, TOLERANCE)) << "the world through the transparent half";
 }
 
 TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
