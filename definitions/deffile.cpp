@@ -16,6 +16,7 @@
 int32_t currentmodel = -1;
 int32_t currentvoxel = -1;
 int includedepth = 0;
+int includecount = 0;
 const char *openscripts[INCLUDEDEPTHLIMIT];
 
 namespace {
@@ -72,11 +73,18 @@ bool include(ScriptRec *script) {
         DEFERROR(script, "Includes nest deeper than %d; %s refused on line %s:%d\n", INCLUDEDEPTHLIMIT, name);
         return true;
     }
+    // One file reached under several names ("a.def", "./a.def", ...) escapes the check above;
+    // a file that includes itself under many of them would otherwise branch for ages.
+    if (includecount >= INCLUDECOUNTLIMIT) {
+        DEFERROR(script, "More than %d includes; %s refused on line %s:%d\n", INCLUDECOUNTLIMIT, name);
+        return true;
+    }
     ScriptRec *included = tokopen(name);
     if (included == nullptr) {
         DEFERROR(script, "Failure including %s on line %s:%d\n", name);
         return true;
     }
+    includecount++;
     runscript(included);
     tokclose(included);
     return true;
@@ -248,6 +256,7 @@ void defparse(ScriptRec *script) {
 int loaddeffile(const char *filename) {
     ScriptRec *script = tokopen(filename);
     if (script == nullptr) return -1;
+    includecount = 0;
     runscript(script);
     tokclose(script);
     symclear();

@@ -106,6 +106,21 @@ TEST_F(Definitions, IncludesThatLoopOrNestTooDeepAreRefused) {
     EXPECT_EQ(log, "Unexpected EOF in T_INCLUDE on line main.def:1\n");
 }
 
+// A file that includes itself under names that all reach it ("./", ".//", ...) branches at
+// every level; the whole load stays within the include count.
+TEST_F(Definitions, IncludesUnderManyNamesForOneFileStopAtTheCount) {
+    std::string text = "define RUNS 1\n";
+    for (int k = 1; k <= 7; k++) text += "include ." + std::string(k, '/') + "alias.def\n";
+    write("alias.def", text);
+    const std::string log = run("include alias.def\n");
+    size_t runs = 0, refusals = 0;
+    for (size_t at = 0; (at = log.find("Symbol RUNS was not redefined", at)) != std::string::npos; at++) runs++;
+    for (size_t at = 0; (at = log.find("More than 1024 includes;", at)) != std::string::npos; at++) refusals++;
+    EXPECT_EQ(runs, static_cast<size_t>(INCLUDECOUNTLIMIT - 1));  // every included file but the first defines again
+    EXPECT_GT(refusals, 0u);
+    EXPECT_EQ(includecount, INCLUDECOUNTLIMIT);
+}
+
 TEST_F(Definitions, TintsIgnorePalettesOutOfRange) {
     const std::string log = run("definetint 300 1 2 3 0\ndefinetint -1 1 2 3 0\ndefinetint 2 1 green 3 0\n");
     EXPECT_EQ(log, "Invalid numeric constant for green blue on line main.def:2\n"

@@ -131,9 +131,120 @@ def othercorpus():
     ph.convert('P', palette=Image.ADAPTIVE, colors=64).save('pillow.gif')
     ph.convert('P', palette=Image.ADAPTIVE, colors=64).save('pillow-interlaced.gif', interlace=True)
 
+# Odd cases: single pixels, interlaced pictures smaller than one Adam7 block, rows that end
+# inside a byte, palettes shorter than their depth allows, BMP bit fields and V4 headers in both
+# row orders, TGA origins in every corner, and a GIF whose code table fills and clears.
+def bmp(name, w, h, bits, rows, palette=None, compression=0, masks=None, header=40, topdown=False):
+    rowbytes = (w * bits + 31) // 32 * 4
+    data = bytearray()
+    for y in (range(h) if topdown else range(h - 1, -1, -1)):
+        data += bytes(rows[y]) + bytes(rowbytes - len(rows[y]))
+    extra = b''
+    if masks and header == 40:
+        extra = struct.pack('<III', *masks[:3])
+    info = struct.pack('<iiHHIIiiII', w, -h if topdown else h, 1, bits, compression, len(data), 2835, 2835,
+                       len(palette) if palette else 0, 0)
+    if header > 40:
+        info += struct.pack('<IIII', *(list(masks) + [0] * 4)[:4]) + bytes(header - 56)
+    table = b''.join(bytes([b, g, r, 0]) for r, g, b in (palette or []))
+    offset = 14 + 4 + len(info) + len(extra) + len(table)
+    out = b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + struct.pack('<I', header) + info + extra
+    open(name, 'wb').write(out + table + data)
+
+def tga(name, w, h, descriptor, rle=False):
+    pixels = []
+    for y in range(h):
+        for x in range(w):
+            pixels.append(bytes([(x * 40) % 256, (y * 50) % 256, 100 if x < 2 else 200]))
+    # Stored order: the first stored row is the top one when bit 5 is set, the first stored
+    # column the rightmost one when bit 4 is.
+    order = []
+    for r in range(h):
+        y = r if descriptor & 0x20 else h - 1 - r
+        for c in range(w):
+            x = w - 1 - c if descriptor & 0x10 else c
+            order.append(pixels[y * w + x])
+    body = bytearray()
+    if rle:
+        i = 0
+        while i < len(order):
+            n = 1
+            while i + n < len(order) and n < 128 and order[i + n] == order[i]:
+                n += 1
+            if n > 1:
+                body += bytes([127 + n]) + order[i]
+            else:
+                body += bytes([0]) + order[i]
+            i += n
+    else:
+        body = b''.join(order)
+    header = struct.pack('<BBBHHBHHHHBB', 0, 0, 10 if rle else 2, 0, 0, 0, 0, 0, w, h, 24, descriptor)
+    open(name, 'wb').write(header + bytes(body))
+
+def oddcorpus():
+    ph = photo()
+    for inter in (False, True):
+        t = '-i' if inter else ''
+        for ctype, depth in ((0, 1), (0, 4), (3, 2), (3, 8), (2, 8), (4, 8), (6, 8)):
+            n = 1 << depth
+            plte = b''.join(bytes([(k * 97) % 256, (k * 57 + 30) % 256, (k * 23 + 200) % 256]) for k in range(n)) \
+                if ctype == 3 else None
+            channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
+            for w, h in ((1, 1), (2, 3), (3, 2), (5, 7), (7, 5), (9, 1), (1, 9)):
+                writepng('odd-%dx%d-t%dd%d%s.png' % (w, h, ctype, depth, t), w, h, ctype, depth,
+                         lambda x, y: [(level(x, y, n) + c * 37) % n for c in range(channels)], inter, plte)
+    # A palette of five entries for a 4-bit picture that uses only those.
+    plte = bytes([10, 20, 30, 200, 100, 50, 0, 255, 0, 255, 255, 255, 90, 0, 90])
+    writepng('odd-shortpalette.png', 13, 6, 3, 4, lambda x, y: [level(x, y, 5)], False, plte)
+    writepng('odd-shortpalette-i.png', 13, 6, 3, 4, lambda x, y: [level(x, y, 5)], True, plte, bytes([255, 0, 128]))
+    # BMP rows of 1 and 4 bits that end inside a byte, with palettes shorter than the depth allows.
+    for bits in (1, 4, 8):
+        for w in (1, 3, 9, 13):
+            colours = 2 if bits == 1 else 5 if bits == 4 else 7
+            palette = [((k * 97) % 256, (k * 57 + 30) % 256, (k * 23 + 200) % 256) for k in range(colours)]
+            rows = []
+            for y in range(5):
+                samples = [level(x, y, colours) for x in range(w)]
+                rows.append(packrow(samples, bits))
+            for topdown in (False, True):
+                bmp('odd-%dbit-w%d%s.bmp' % (bits, w, '-top' if topdown else ''), w, 5, bits, rows, palette,
+                    topdown=topdown)
+    # Bit fields: 5-6-5 and 5-5-5 in 16 bits, BGRA in a V4 header, each top-down and bottom-up.
+    w, h = 11, 6
+    for topdown in (False, True):
+        tag = '-top' if topdown else ''
+        for masks, mtag in (((0xF800, 0x7E0, 0x1F), '565'), ((0x7C00, 0x3E0, 0x1F), '555')):
+            rows = [b''.join(struct.pack('<H', (x * 2311 + y * 977) & 0xFFFF) for x in range(w)) for y in range(h)]
+            bmp('odd-fields16-%s%s.bmp' % (mtag, tag), w, h, 16, rows, compression=3, masks=masks, topdown=topdown)
+        rows = [b''.join(bytes([x * 20, y * 40, (x + y) * 9, (x * 23 + y * 11) % 256]) for x in range(w)) for y in range(h)]
+        bmp('odd-v4-bgra%s.bmp' % tag, w, h, 32, rows, compression=3, masks=(0xFF0000, 0xFF00, 0xFF, 0xFF000000),
+            header=108, topdown=topdown)
+    # TGA origins: bottom-left, bottom-right, top-left, top-right, raw and run-length coded.
+    for descriptor in (0x00, 0x10, 0x20, 0x30):
+        tga('odd-origin%02x.tga' % descriptor, 5, 3, descriptor)
+        tga('odd-origin%02x-rle.tga' % descriptor, 5, 3, descriptor, True)
+    # Single pixels in the other formats.
+    one = Image.new('RGB', (1, 1), (200, 30, 90))
+    one.save('odd-1x1.bmp')
+    one.save('odd-1x1.tga')
+    one.save('odd-1x1-rle.tga', compression='tga_rle')
+    one.convert('P').save('odd-1x1-palette.pcx')
+    one.convert('P').save('odd-1x1.gif')
+    Image.new('1', (13, 3), 1).save('odd-1bit-w13.bmp')
+    # Noise with 256 colours fills the 4096-code table quickly, so that the code size reaches 12
+    # bits and the encoder clears the table again.
+    import random
+    rng = random.Random(7)
+    noise = Image.new('P', (97, 89))
+    noise.putpalette([rng.randrange(256) for _ in range(768)])
+    noise.putdata([rng.randrange(256) if (i // 97) % 3 else (i % 7) for i in range(97 * 89)])
+    noise.save('odd-noise.gif')
+    noise.save('odd-noise-interlaced.gif', interlace=True)
+
 if __name__ == '__main__':
     pngcorpus()
     othercorpus()
+    oddcorpus()
     for name in sorted(glob.glob('*')):
         if os.path.splitext(name)[1] not in ('.png', '.jpg', '.bmp', '.tga', '.pcx', '.gif'):
             continue
