@@ -45,9 +45,10 @@ int decodepcx(const uint8_t *file, size_t length, const PictureTarget &target) {
     const int64_t stored = file[66] | file[67] << 8;
     const int64_t linebytes = stored >= width ? stored : width;
     uint32_t palette[256];
+    const bool haspalette = length >= PCXHEADERBYTES + PALETTEBYTES;
     for (int i = 0; i < 256; i++) {
-        const uint8_t *p = file + length - PALETTEBYTES + i * 3;
-        palette[i] = length >= PCXHEADERBYTES + PALETTEBYTES ? argbof(255, p[0], p[1], p[2]) : 0xFF000000u;
+        const size_t at = length - PALETTEBYTES + static_cast<size_t>(i) * 3;
+        palette[i] = haspalette ? argbof(255, file[at], file[at + 1], file[at + 2]) : 0xFF000000u;
     }
     Runs runs{file, length, PCXHEADERBYTES, 0, 0};
     for (int64_t y = 0; y < height; y++) {

@@ -240,6 +240,52 @@ def oddcorpus():
     noise.putdata([rng.randrange(256) if (i // 97) % 3 else (i % 7) for i in range(97 * 89)])
     noise.save('odd-noise.gif')
     noise.save('odd-noise-interlaced.gif', interlace=True)
+    # Our own LZW: one that clears only after a further 12-bit code once the table is full, and
+    # one that never clears and goes on with the full table (a deferred clear).
+    values = [rng.randrange(256) if (i // 160) % 4 else (i // 5) % 9 for i in range(160 * 120)]
+    palette = bytes(rng.randrange(256) for _ in range(768))
+    for deferred in (False, True):
+        writegif('odd-fulltable%s.gif' % ('-deferred' if deferred else ''), 160, 120, palette, values, deferred)
+
+def lzwgif(values, minimum, deferred):
+    clear, end = 1 << minimum, (1 << minimum) + 1
+    size, nextcode, table = minimum + 1, end + 1, {}
+    out, acc, bits = bytearray(), 0, 0
+    def put(code):
+        nonlocal acc, bits
+        acc |= code << bits
+        bits += size
+        while bits >= 8:
+            out.append(acc & 255); acc >>= 8; bits -= 8
+    put(clear)
+    current = values[0]
+    for v in values[1:]:
+        if (current, v) in table:
+            current = table[(current, v)]
+            continue
+        put(current)
+        if nextcode < 4096:
+            table[(current, v)] = nextcode
+            nextcode += 1
+            if nextcode > (1 << size) and size < 12:
+                size += 1
+        elif not deferred:
+            put(clear)
+            size, nextcode, table = minimum + 1, end + 1, {}
+        current = v
+    put(current)
+    put(end)
+    if bits:
+        out.append(acc & 255)
+    return bytes(out)
+
+def writegif(name, w, h, palette, values, deferred):
+    data = lzwgif(values, 8, deferred)
+    out = b'GIF89a' + struct.pack('<HHBBB', w, h, 0xF7, 0, 0) + palette
+    out += b',' + struct.pack('<HHHHB', 0, 0, w, h, 0) + bytes([8])
+    for i in range(0, len(data), 255):
+        out += bytes([len(data[i:i + 255])]) + data[i:i + 255]
+    open(name, 'wb').write(out + b'\x00;')
 
 if __name__ == '__main__':
     pngcorpus()
