@@ -164,9 +164,9 @@ void runsleepingmonsters() {
                 const int64_t facing = int64_t{cosat(monster.angle)} * (player.x - monster.x) +
                                        int64_t{sinat(monster.angle)} * (player.y - monster.y);
                 if (facing < 0 || !seesplayer(i, order[k])) continue;
+                // Every player it sees is greeted, each with a pitch of its own.
                 movespritetostatus(i, STATUS_MONSTER);
                 playsound("iseeyou.wav", soundpitch(4032, 127), SOUNDFULLVOLUME);
-                break;
             }
         }
         i = next;

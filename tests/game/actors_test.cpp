@@ -6,11 +6,13 @@
 
 #include "game/actors/actors.h"
 #include "game/actors/creatures.h"
+#include "game/actors/monsters.h"
 #include "game/actors/pickups.h"
 #include "game/loop.h"
 #include "game/player/input.h"
 #include "game/player/players.h"
 #include "geometry/random.h"
+#include "net/playerlist.h"
 #include "system/keyboard.h"
 #include "tests/support/actorworld.h"
 #include "world/spritelists.h"
@@ -46,6 +48,31 @@ TEST_F(Actors, ASleepingMonsterWakesOnlyForAPlayerInFrontOfIt) {
         for (int k = 0; k < 64; k++) tick();
         EXPECT_EQ(sprites[monster].status, wakes ? STATUS_MONSTER : STATUS_SLEEPER) << "player at x " << playerx;
     }
+}
+
+// Each player a sleeper sees greets it with its sound, and each sound draws a pitch from the
+// world's random sequence.
+TEST_F(Actors, ASleepingMonsterSpeaksOnceForEveryPlayerItSees) {
+    world.start(sleeperroom(3584));
+    nextplayer[0] = 1;
+    nextplayer[1] = -1;
+    playercount = 2;
+    spawnplayer(1);
+    players[1].x = 3072;
+    players[1].y = 2560;
+    players[1].z = players[0].z;
+    players[1].sector = players[0].sector;
+    const int monster = ActorWorld::liststatus(STATUS_SLEEPER).at(0);
+    worldticks = monster;
+    const uint32_t start = randomseed;
+    nextrandom();
+    nextrandom();
+    const uint32_t twodraws = randomseed;
+    randomseed = start;
+    runsleepingmonsters();
+    EXPECT_EQ(sprites[monster].status, STATUS_MONSTER);
+    EXPECT_EQ(randomseed, twodraws);
+    EXPECT_EQ(ActorWorld::liststatus(STATUS_MONSTER).at(0), monster);
 }
 
 TEST_F(Actors, AMonsterTurnsAtALedgeHigherThanItsDropButStepsDownALowerOne) {
