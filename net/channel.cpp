@@ -74,10 +74,11 @@ bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int3
     return true;
 }
 
-void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring) {
+void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring, bool keepfirstonly) {
     uint16_t sequence = peer.nextexpected;
     int32_t step = 0;
-    while (step < SENDWINDOW && peer.received[slot(sequence)].length != 0) {
+    const int32_t keep = keepfirstonly ? 1 : SENDWINDOW;
+    while (step < keep && peer.received[slot(sequence)].length != 0) {
         sequence++;
         step++;
     }

@@ -76,8 +76,9 @@ int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t
 // Puts the packet just taken back as the next to deliver (its slot and ring bytes were freed by
 // the take and nothing was stored since); false when the ring has no room left for it.
 bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);
-// Frees the packets held beyond the first gap in the sequence; they come again.
-void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring);
+// Frees the packets held beyond the first gap in the sequence, or with `keepfirstonly` all but the
+// next to deliver; none of them was acknowledged, so they come again.
+void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring, bool keepfirstonly);
 // Ages every outstanding packet's timer by `elapsed` ticks.
 void channelage(PeerRec& peer, int32_t elapsed);
 // Sends one datagram; the context is the caller's.

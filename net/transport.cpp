@@ -96,14 +96,16 @@ bool transmitfits(int p, int32_t length) {
 }
 
 // Stores a reliable sub-packet of player p; when the ring is full and this is the packet the
-// player's delivery waits for, the packets held beyond every player's first gap make room.
+// player's delivery waits for, the packets held beyond every player's first gap make room, and
+// so do those behind a held packet, which could otherwise fill the ring for good.
 static void receivereliable(int p, const SubPacketRec& sub) {
     PeerRec& peer = netpeers[p];
     ChannelResult result = channelreceive(peer, receivering, sub);
     if (result == CHANNEL_FULL && sub.sequence == peer.nextexpected) {
         int16_t order[MAXPLAYERS];
         const int count = playerorder(order);
-        for (int k = 0; k < count; k++) channeldropbeyondgap(netpeers[order[k]], receivering);
+        for (int k = 0; k < count; k++)
+            channeldropbeyondgap(netpeers[order[k]], receivering, (deliveryhold & (1u << order[k])) != 0);
         result = channelreceive(peer, receivering, sub);
     }
     if (result == CHANNEL_FULL) netstats.refusedpackets++;

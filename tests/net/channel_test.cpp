@@ -33,7 +33,7 @@ bool arrive(EndRec& end, LossyLinkRec& link) {
         for (int32_t k = 0; k < datagram.count; k++) {
             if (channelreceive(end.peer, end.receivering, datagram.subpackets[k]) == CHANNEL_FULL &&
                 datagram.subpackets[k].sequence == end.peer.nextexpected)
-                channeldropbeyondgap(end.peer, end.receivering);
+                channeldropbeyondgap(end.peer, end.receivering, false);
         }
         if (datagram.acknowledged) channelacknowledge(end.peer, end.sendring, datagram.acknowledgement);
     }

@@ -204,6 +204,40 @@ TEST_F(TransportTest, PingsAreAnsweredAtOnce) {
     closerawpeer(stranger);
 }
 
+// A reliable packet of `length` bytes of `fill` filed as though it had come alone in a datagram.
+static void filereliable(const RawPeerRec& from, uint16_t sequence, int32_t length, uint8_t fill) {
+    std::vector<uint8_t> data(static_cast<size_t>(length), fill);
+    uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
+    DatagramWriterRec writer;
+    begindatagram(writer);
+    appendencoded(writer, encoded, encodereliable(0, sequence, data.data(), length, encoded));
+    acceptdatagram(writer.bytes, sealdatagram(writer), from.address);
+}
+
+TEST_F(TransportTest, PacketsBehindAHeldOneCannotFillTheReceiveRingForGood) {
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    filereliable(others[0], 0, PACKETLIMIT, 1);
+    ASSERT_EQ(receivepacket(&p, buffer), PACKETLIMIT);
+    ASSERT_EQ(p, 1);
+    holdpacket(1, buffer, PACKETLIMIT);
+    // Player 1 goes on sending until the ring holds nothing but his packets.
+    for (uint16_t sequence = 1; sequence <= RINGBYTES / PACKETLIMIT; sequence++) filereliable(others[0], sequence, PACKETLIMIT, 2);
+    filereliable(others[1], 0, PACKETLIMIT, 3);
+    ASSERT_EQ(receivepacket(&p, buffer), PACKETLIMIT);
+    EXPECT_EQ(p, 2);
+    EXPECT_EQ(buffer[0], 3);
+    // The held packet is still there once the hold ends; what was dropped behind it comes again.
+    deliveryhold = 0;
+    ASSERT_EQ(receivepacket(&p, buffer), PACKETLIMIT);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(buffer[0], 1);
+    filereliable(others[0], 1, PACKETLIMIT, 2);
+    ASSERT_EQ(receivepacket(&p, buffer), PACKETLIMIT);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(buffer[0], 2);
+}
+
 TEST(DatagramLayout, SubPacketRunningPastTheEndRefusesTheWholeDatagram) {
     DatagramWriterRec writer;
     begindatagram(writer);
