@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +47,13 @@ namespace {
 
 constexpr int MACHINES = 4;
 constexpr int32_t FASTTIMER = 1400;  // timer ticks per second: ten times the game's, for a short test
-constexpr int32_t CLAIMSAMPLES = 30;  // a claim of the master role holds M this long, as a person would
 
 struct MachinePlan {
     bool host;
     int32_t hostport;       // for the joiners: the port the host was given by the system
     int column;             // which player's recorded moves this machine plays
     int32_t ticks;
-    int32_t claimmasterat;  // the sample from which this machine holds M for a while, or -1
+    int32_t claimmasterat;  // the sample from which this machine holds M until it is the master, or -1
     int32_t perturbat;      // the tick after which this machine changes its world on purpose, or -1
 };
 
@@ -95,7 +95,9 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
     receivegamepackets();
     const int32_t index = sampled < plan.ticks ? sampled : plan.ticks - 1;
     localmove = moves[static_cast<size_t>(index) * MACHINES + static_cast<size_t>(plan.column)];
-    if (plan.claimmasterat >= 0 && sampled >= plan.claimmasterat && sampled < plan.claimmasterat + CLAIMSAMPLES)
+    // Held until the change is seen, as a person would: a fixed number of samples could all reach a
+    // busy master between two of his own, and he would never see the key down.
+    if (plan.claimmasterat >= 0 && sampled >= plan.claimmasterat && !isnetmaster())
         localmove.buttons |= BUTTON_CLAIMMASTER;
     sampled++;
     queuesampledmove();
@@ -217,9 +219,12 @@ std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds)
         }
     }
     std::vector<MachineResult> results(MACHINES);
+    // One deadline for the whole game, far beyond what it takes on a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (int m = 0; m < MACHINES; m++) {
         pollfd waiting{outs[m], POLLIN, 0};
-        if (poll(&waiting, 1, seconds * 1000) > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (poll(&waiting, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0) > 0) {
             EXPECT_EQ(read(outs[m], &results[m], sizeof results[m]), ssize_t{sizeof results[m]});
         }
         close(outs[m]);
@@ -255,7 +260,7 @@ TEST(NetworkGame, HostAndThreeJoinersEndInTheSameWorldThroughAChangeOfMaster) {
     MachinePlan plans[MACHINES];
     plangame(plans, 2000);
     plans[2].claimmasterat = 700;
-    const std::vector<MachineResult> results = rungame(plans, 60);
+    const std::vector<MachineResult> results = rungame(plans, 300);
     expectsameworld(results, 2000);
     for (const MachineResult& result : results) EXPECT_EQ(result.master, results[2].local);
     EXPECT_NE(results[2].local, 0);
@@ -265,7 +270,7 @@ TEST(NetworkGame, TwentyPercentLossStillEndsInTheSameWorld) {
     setenv("TORVEX_NETLOSS", "20", 1);
     MachinePlan plans[MACHINES];
     plangame(plans, 2000);
-    const std::vector<MachineResult> results = rungame(plans, 90);
+    const std::vector<MachineResult> results = rungame(plans, 300);
     unsetenv("TORVEX_NETLOSS");
     expectsameworld(results, 2000);
     for (const MachineResult& result : results) EXPECT_EQ(result.master, 0);
@@ -276,7 +281,7 @@ TEST(NetworkGame, WorldChangedOnPurposeIsSeenOutOfSyncByThatSlaveOnly) {
     MachinePlan plans[MACHINES];
     plangame(plans, 400);
     plans[3].perturbat = 100;
-    const std::vector<MachineResult> results = rungame(plans, 60);
+    const std::vector<MachineResult> results = rungame(plans, 300);
     for (int m = 0; m < MACHINES; m++) EXPECT_EQ(results[m].ticks, 400) << "machine " << m;
     EXPECT_EQ(results[1].syncerrors, 0);
     EXPECT_EQ(results[2].syncerrors, 0);
