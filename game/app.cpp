@@ -108,10 +108,8 @@ void runnetscript() {
 }
 
 void makesingleplayerlist() {
-    firstplayer = 0;
-    for (int16_t& next : nextplayer) next = -1;
-    playercount = 1;
-    localplayer = 0;
+    // A join that failed has left the transport on: this closes its socket too.
+    startmultiplayer(false);
 }
 
 // "game.cfg" of the working directory, else of the user's configuration directory: the

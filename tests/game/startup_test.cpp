@@ -10,6 +10,9 @@
 #include "game/app.h"
 #include "game/commandline.h"
 #include "game/net/netscript.h"
+#include "net/playerlist.h"
+#include "net/socket.h"
+#include "net/transport.h"
 #include "sound/config.h"
 #include "system/system.h"
 #include "system/video.h"
@@ -146,6 +149,21 @@ TEST(NetScript, WordsAndTheirChecks) {
     }
     NetScriptRec script;
     EXPECT_FALSE(readnetscript((directory + "/missing.txt").c_str(), &script));
+}
+
+// A join that failed has opened the transport; the one-player game closes it again.
+TEST(NetScript, OnePlayerListAfterAFailedJoinClosesTheTransport) {
+    netport = 0;
+    startmultiplayer(true);
+    ASSERT_TRUE(networkon);
+    ASSERT_GE(netsocket, 0);
+    makesingleplayerlist();
+    EXPECT_FALSE(networkon);
+    EXPECT_EQ(netsocket, -1);
+    EXPECT_EQ(playercount, 1);
+    EXPECT_EQ(firstplayer, 0);
+    EXPECT_EQ(localplayer, 0);
+    EXPECT_EQ(nextplayer[0], -1);
 }
 
 TEST(VideoCommands, VidmodeAndRestartvidGoThroughTheModeSwitch) {
