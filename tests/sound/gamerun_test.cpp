@@ -224,6 +224,10 @@ TEST(SoundInTheGame, DoorsOfTheDemoLevelAreHeardThroughTheDiskDriver) {
         gameclock += TICKSPERMOVE;
         std::this_thread::sleep_for(std::chrono::milliseconds(21));
     }
+    // The device thread may lag the world on a busy machine: the sound stops once it has written
+    // the second that the doors ran for.
+    for (int i = 0; i < 20 * SLOWDEADLINE && readwholefile(raw).size() < static_cast<size_t>(DISKRATE) * 4; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     soundstop();
     closegroupfiles();
 
