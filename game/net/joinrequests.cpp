@@ -1,6 +1,8 @@
 // The join protocol, host and joiner.
 #include "game/net/joinrequests.h"
 
+#include <arpa/inet.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +96,18 @@ static int servehost() {
     return 0;
 }
 
+static bool loopbackaddress(const NetAddress& address) {
+    return address.kind == ADDRESS_IPV4 && (ntohl(address.ipv4.sin_addr.s_addr) >> 24) == 127;
+}
+
+NetAddress addressfromhost(const NetAddress& seenbyhost) {
+    NetAddress address = seenbyhost;
+    // With the host on this machine too, the player's datagrams come from the address the host saw.
+    if (loopbackaddress(address) && hostaddress.kind == ADDRESS_IPV4 && !loopbackaddress(hostaddress))
+        address.ipv4.sin_addr = hostaddress.ipv4.sin_addr;
+    return address;
+}
+
 // Packet 6 from the host: a player who joined after this machine.
 static void readannouncement() {
     int sender;
@@ -103,6 +117,7 @@ static void readannouncement() {
     int32_t identifier;
     NetAddress address;
     if (!readplayerjoined(packet, length, &identifier, &address)) return;
+    address = addressfromhost(address);
     if (addpeeraddress(&address, identifier) == 0) reportmessage("A player just joined.\n");
 }
 
@@ -144,7 +159,8 @@ static int acceptjoin(const uint8_t* message, int32_t length) {
     netidentifier = accepted.identifier;
     addpeer("localhost", netidentifier);
     for (int32_t k = 0; k < accepted.othercount; k++) {
-        addpeeraddress(&accepted.addresses[k], accepted.others[k]);
+        const NetAddress address = addressfromhost(accepted.addresses[k]);
+        addpeeraddress(&address, accepted.others[k]);
         reportmessage("A player is already waiting.\n");
     }
     netrole = ROLE_ACCEPTED;

@@ -232,3 +232,30 @@ TEST(JoinMessages, DamagedAcceptancesAndMapNamesAreRefused) {
     for (const char* name : {"vozuzaro.map", "maps/e1.old", "a..b.map"}) EXPECT_TRUE(safemapname(name)) << name;
     for (const char* name : {"", "/x.map", "../x.map", "maps/../../x", "a\\b", "a\nb", ".."}) EXPECT_FALSE(safemapname(name)) << name;
 }
+
+// The host names other players as he sees them; one on the host's own loopback is reached at the
+// host's address instead, which a third machine can reach too.
+TEST(JoinAddresses, PlayersOnTheHostsLoopbackAreReachedAtTheHostsAddress) {
+    const auto ipv4 = [](uint32_t address, uint16_t port) {
+        sockaddr_in socketaddress{};
+        socketaddress.sin_family = AF_INET;
+        socketaddress.sin_addr.s_addr = htonl(address);
+        socketaddress.sin_port = htons(port);
+        return addressfromsocket(socketaddress);
+    };
+    const NetAddress saved = hostaddress;
+    hostaddress = ipv4(0x0A000005, 19014);  // 10.0.0.5
+    struct Case {
+        NetAddress seen, reached;
+    } cases[] = {
+        {ipv4(0x7F000001, 20000), ipv4(0x0A000005, 20000)},  // 127.0.0.1: on the host's machine
+        {ipv4(0x7F000101, 20001), ipv4(0x0A000005, 20001)},  // 127.0.1.1 too
+        {ipv4(0xC0A80107, 19014), ipv4(0xC0A80107, 19014)},  // 192.168.1.7: as the host sees him
+    };
+    for (const Case& c : cases) EXPECT_TRUE(sameaddress(addressfromhost(c.seen), c.reached));
+    EXPECT_EQ(addressfromhost(NetAddress{}).kind, ADDRESS_NONE);
+    // A host on this machine's loopback shares it: the player is where the host saw him.
+    hostaddress = ipv4(0x7F000101, 19014);
+    EXPECT_TRUE(sameaddress(addressfromhost(ipv4(0x7F000001, 20000)), ipv4(0x7F000001, 20000)));
+    hostaddress = saved;
+}
