@@ -14,5 +14,9 @@ int main(int argc, char **argv) {
     writeseed(directory, "bad.def",
               std::string("bogus definetexture NOPE 0 x 0 64 64 a.png\ndefinetint 300 1 green 3\n"
                           "definevoxeltiles 9000 9300\ndefine X\ninclude"));
+    // The one file included under many names, each of which passes the check for a file being read.
+    std::string aliases;
+    for (int k = 1; k <= 8; k++) aliases += "include ." + std::string(k, '/') + "main.def\n";
+    writeseed(directory, "aliases.def", aliases);
     return 0;
 }
