@@ -12,14 +12,16 @@
 // ignored as the convention asks.
 static void xdgdirectory(const char* variable, const char* fallback, const char* program, char* path,
                          size_t size) {
+    if (size == 0) return;
     const char* base = std::getenv(variable);
     const char* home = std::getenv("HOME");
+    int length = -1;
     if (base && base[0] == '/')
-        std::snprintf(path, size, "%s/%s", base, program);
+        length = std::snprintf(path, size, "%s/%s", base, program);
     else if (home && home[0] == '/')
-        std::snprintf(path, size, "%s/%s/%s", home, fallback, program);
-    else if (size > 0)
-        path[0] = '\0';
+        length = std::snprintf(path, size, "%s/%s/%s", home, fallback, program);
+    // A name cut short would be some other directory: none is better.
+    if (length < 0 || static_cast<size_t>(length) >= size) path[0] = '\0';
 }
 
 void userconfigdirectory(const char* program, char* path, size_t size) {
@@ -32,8 +34,9 @@ void userdatadirectory(const char* program, char* path, size_t size) {
 
 void adddatadirectories(const char* program, const char* executabledirectory) {
     char path[SEARCHPATHLIMIT];
-    if (executabledirectory && executabledirectory[0]) {
-        std::snprintf(path, sizeof path, "%s", executabledirectory);
+    // A directory too long to hold is left out rather than searched cut short.
+    if (executabledirectory && executabledirectory[0] &&
+        std::snprintf(path, sizeof path, "%s", executabledirectory) < static_cast<int>(sizeof path)) {
         const size_t length = std::strlen(path);
         if (length > 1 && path[length - 1] == '/') path[length - 1] = '\0';
         addsearchdirectory(path);

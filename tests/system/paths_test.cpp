@@ -104,8 +104,11 @@ TEST(DataPaths, UserDirectoriesFollowTheXdgVariablesOrHome) {
         const char* expectedconfig;
         const char* expecteddata;
     };
+    // A name that does not fit the caller's buffer is no directory, not a shorter one.
+    const std::string toolong = "/" + std::string(250, 'a');
     const Case cases[] = {
         {"/c", "/d", "/h", "/c/halvoric", "/d/halvoric"},
+        {toolong.c_str(), toolong.c_str(), "/h", "", ""},
         {nullptr, nullptr, "/h", "/h/.config/halvoric", "/h/.local/share/halvoric"},
         {"relative", "", "/h", "/h/.config/halvoric", "/h/.local/share/halvoric"},
         {nullptr, nullptr, nullptr, "", ""},
