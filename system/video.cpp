@@ -165,6 +165,9 @@ static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wa
                                               : "Error creating the frame surface");
             return failmodechange(wantfullscreen);
         }
+        // Making the renderer may make the window again where it first stood, centred for
+        // its first size; it is centred again for the size it has now.
+        if (!wantfullscreen) SDL_SetWindowPosition(gamewindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         pagecount = 1;
     } else {
         if (createglcontext() != 0) return failmodechange(wantfullscreen);

@@ -132,6 +132,19 @@ TEST(OnXDisplay, EightBitWindowAndOpenGLContext) {
     ASSERT_EQ(changevideomode(320, 200, 8, 0), 0) << "back from OpenGL to the 8-bit window";
     EXPECT_EQ(glcontext, nullptr);
     EXPECT_EQ(pagecount, 1);
+    // Three times the mode fits the 1024 x 768 desktop; the window is centred on it, where the
+    // X server put it once its notices are read.
+    for (int pump = 0; pump < 20; pump++) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    int x = -1, y = -1, width = 0, height = 0;
+    SDL_GetWindowSize(gamewindow, &width, &height);
+    SDL_GetWindowPosition(gamewindow, &x, &y);
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(x, (1024 - 960) / 2);
+    EXPECT_EQ(y, (768 - 600) / 2);
     stopsystem();
 }
 
