@@ -4,18 +4,15 @@
 // sprite lists to their limit (topped up every 256 ticks, untimed): world ticks per second, the
 // actors present (every sprite that acts or counts down) and the cost per actor, and the range
 // of sprites in use.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <string>
 
+#include "bench/support/demodata.h"
 #include "game/actors/actors.h"
 #include "game/actors/creatures.h"
-#include "game/app.h"
-#include "game/level.h"
 #include "game/loop.h"
 #include "game/player/moves.h"
 #include "game/player/players.h"
@@ -23,8 +20,6 @@
 #include "geometry/sectorsearch.h"
 #include "world/records.h"
 #include "world/spritelists.h"
-#include "world/tables.h"
-#include "world/tiles.h"
 
 namespace {
 
@@ -42,12 +37,6 @@ int actors() {
                              STATUS_SPLASH, STATUS_FLASH, STATUS_SPARK, STATUS_DEBRIS, STATUS_TAKENPICKUP})
         for (int i = statusfirstsprite[status]; i >= 0; i = statusnextsprite[i]) count++;
     return count;
-}
-
-void startlevel() {
-    makesingleplayerlist();
-    setuplevel("vozuzaro.map");
-    spawnplayer(0);
 }
 
 void wakeeveryone() {
@@ -114,20 +103,14 @@ void run(const char *what, Refill refill) {
 }  // namespace
 
 int main(int count, char **arguments) {
-    const std::string directory = count > 1 ? arguments[1] : "data";
     if (count > 2) ticks = std::max(1, std::atoi(arguments[2]));
-    if (chdir(directory.c_str()) != 0) {
-        std::printf("no data directory %s\n", directory.c_str());
-        return 1;
-    }
-    readtablesfile();
-    loadpics("tiles000.art", 1 << 20);
-    startlevel();
+    if (!opendemodata(count, arguments)) return 1;
+    if (!startdemolevel()) return 1;
     run("demo level as it starts", [] {});
-    startlevel();
+    startdemolevel();
     wakeeveryone();
     run("every monster awake", [] {});
-    startlevel();
+    startdemolevel();
     wakeeveryone();
     run("creatures at the sprite limit", [] { fillwithcreatures(); });
     return 0;

@@ -1,13 +1,10 @@
 // Prints the cost of the sliding move, the push-out, the vertical range and a whole player
 // tick on the generated demo level (its directory is the argument, "data" by default).
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
-#include "game/app.h"
-#include "game/level.h"
+#include "bench/support/demodata.h"
 #include "game/loop.h"
 #include "game/player/moves.h"
 #include "game/player/player.h"
@@ -15,8 +12,6 @@
 #include "geometry/pushclear.h"
 #include "geometry/slidemove.h"
 #include "geometry/verticalrange.h"
-#include "world/tables.h"
-#include "world/tiles.h"
 
 namespace {
 
@@ -34,19 +29,7 @@ void measure(const char *what, Work work) {
 }  // namespace
 
 int main(int count, char **arguments) {
-    const std::string directory = count > 1 ? arguments[1] : "data";
-    if (chdir(directory.c_str()) != 0) {
-        std::printf("no data directory %s\n", directory.c_str());
-        return 1;
-    }
-    readtablesfile();
-    loadpics("tiles000.art", 1 << 20);
-    makesingleplayerlist();
-    if (setuplevel("vozuzaro.map") != 0) {
-        std::printf("the demo level did not load\n");
-        return 1;
-    }
-    spawnplayer(0);
+    if (!opendemodata(count, arguments) || !startdemolevel()) return 1;
     const PlayerRec start = players[0];
 
     measure("slidemove, 60 units in 8 directions", [&](int i) {

@@ -9,9 +9,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 
-#include "game/app.h"
+#include "bench/support/demodata.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/net/gamepackets.h"
@@ -25,8 +24,6 @@
 #include "net/transport.h"
 #include "sound/config.h"
 #include "system/timer.h"
-#include "world/tables.h"
-#include "world/tiles.h"
 
 namespace {
 
@@ -204,13 +201,7 @@ void service() {
 }  // namespace
 
 int main(int count, char** arguments) {
-    const std::string directory = count > 1 ? arguments[1] : "data";
-    if (chdir(directory.c_str()) != 0) {
-        std::printf("no data directory %s\n", directory.c_str());
-        return 1;
-    }
-    readtablesfile();
-    loadpics("tiles000.art", 1 << 20);
+    if (!opendemodata(count, arguments)) return 1;
     throughput();
     service();
     return 0;

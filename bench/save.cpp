@@ -6,17 +6,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
-#include "game/app.h"
-#include "game/level.h"
+#include "bench/support/demodata.h"
 #include "game/loop.h"
 #include "game/player/moves.h"
 #include "game/player/players.h"
 #include "game/save/savefile.h"
 #include "world/records.h"
-#include "world/tables.h"
-#include "world/tiles.h"
 
 namespace {
 
@@ -33,19 +29,7 @@ double milliseconds(Work work) {
 }  // namespace
 
 int main(int count, char **arguments) {
-    const std::string directory = count > 1 ? arguments[1] : "data";
-    if (chdir(directory.c_str()) != 0) {
-        std::printf("no data directory %s\n", directory.c_str());
-        return 1;
-    }
-    readtablesfile();
-    loadpics("tiles000.art", 1 << 20);
-    makesingleplayerlist();
-    if (setuplevel("vozuzaro.map") != 0) {
-        std::printf("the demo level did not load\n");
-        return 1;
-    }
-    spawnplayer(0);
+    if (!opendemodata(count, arguments) || !startdemolevel()) return 1;
     // A while of play: walking, turning and firing, so that shots and effects are about.
     for (int t = 0; t < PLAYTICKS; ++t) {
         playermove[0] = {static_cast<int8_t>(t % 200 < 150 ? 40 : -40), 0, static_cast<int8_t>(t % 97 < 10 ? 20 : 0), 0,
