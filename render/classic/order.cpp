@@ -1,6 +1,8 @@
 // Front-to-back ordering of walls and runs.
 #include "render/classic/order.h"
 
+#include <cstring>
+
 #include "render/classic/camera.h"
 #include "render/classic/scene.h"
 #include "world/records.h"
@@ -62,4 +64,39 @@ int compareruns(int32_t a, int32_t b) {
         } while (rightcol[fb] < leftcol[fa]);
     }
     return comparewalls(fa, fb);
+}
+
+bool runmarked[SCANLIMIT];
+
+int32_t closestrun(int (*compare)(int32_t, int32_t)) {
+    std::memset(runmarked, 0, runcount * sizeof(bool));
+    int32_t closest = 0;
+    runmarked[0] = true;
+    for (int32_t i = 1; i < runcount; i++) {
+        const int j = compare(i, closest);
+        if (j < 0) continue;
+        runmarked[i] = true;
+        if (j == 0) {
+            runmarked[closest] = true;
+            closest = i;
+        }
+    }
+    for (int32_t i = 0; i < runcount; i++) {
+        if (runmarked[i]) continue;
+        const int j = compare(i, closest);
+        if (j < 0) continue;
+        runmarked[i] = true;
+        if (j == 0) {
+            runmarked[closest] = true;
+            closest = i;
+            i = 0;
+        }
+    }
+    return closest;
+}
+
+void removerun(int32_t run) {
+    runcount--;
+    runfirst[run] = runfirst[runcount];
+    runlast[run] = runlast[runcount];
 }

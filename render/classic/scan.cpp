@@ -231,44 +231,11 @@ void startmirror() {
     closeoutside(mirrorleft, mirrorright);
     if (runcount == 0) return;
     drawrun(0);
-    runcount--;
-    runfirst[0] = runfirst[runcount];
-    runlast[0] = runlast[runcount];
+    removerun(0);
     widenmirroropening();
     mirrortop = opentop[mirrorright] < opentop[mirrorleft] ? opentop[mirrorright] : opentop[mirrorleft];
     mirrorbottom = openbottom[mirrorright] > openbottom[mirrorleft] ? openbottom[mirrorright]
                                                                     : openbottom[mirrorleft];
-}
-
-// The run that no other run hides, by two passes of pairwise comparisons.
-bool runmarked[SCANLIMIT];  // runs already known not to be the closest
-
-int32_t closestrun() {
-    bool* marked = runmarked;
-    std::memset(marked, 0, runcount * sizeof(bool));
-    int32_t closest = 0;
-    marked[0] = true;
-    for (int32_t i = 1; i < runcount; i++) {
-        const int j = compareruns(i, closest);
-        if (j < 0) continue;
-        marked[i] = true;
-        if (j == 0) {
-            marked[closest] = true;
-            closest = i;
-        }
-    }
-    for (int32_t i = 0; i < runcount; i++) {
-        if (marked[i]) continue;
-        const int j = compareruns(i, closest);
-        if (j < 0) continue;
-        marked[i] = true;
-        if (j == 0) {
-            marked[closest] = true;
-            closest = i;
-            i = 0;
-        }
-    }
-    return closest;
 }
 
 }  // namespace
@@ -315,11 +282,9 @@ void drawscene(int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, in
     if (mirrorpending) startmirror();
 
     while (runcount > 0 && opencolumns > 0) {
-        const int32_t closest = closestrun();
+        const int32_t closest = closestrun(compareruns);
         drawrun(closest);
-        runcount--;
-        runfirst[closest] = runfirst[runcount];
-        runlast[closest] = runlast[runcount];
+        removerun(closest);
     }
     unlockframe();
 }

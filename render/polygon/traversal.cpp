@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
@@ -119,41 +118,6 @@ void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
         }
     }
     splitruns(firstscan);
-}
-
-bool runmarked[SCANLIMIT];  // runs already known not to be the closest
-
-int32_t closestrun() {
-    std::memset(runmarked, 0, runcount * sizeof(bool));
-    int32_t closest = 0;
-    runmarked[0] = true;
-    for (int32_t i = 1; i < runcount; i++) {
-        const int j = polycompareruns(i, closest);
-        if (j < 0) continue;
-        runmarked[i] = true;
-        if (j == 0) {
-            runmarked[closest] = true;
-            closest = i;
-        }
-    }
-    for (int32_t i = 0; i < runcount; i++) {
-        if (runmarked[i]) continue;
-        const int j = polycompareruns(i, closest);
-        if (j < 0) continue;
-        runmarked[i] = true;
-        if (j == 0) {
-            runmarked[closest] = true;
-            closest = i;
-            i = 0;
-        }
-    }
-    return closest;
-}
-
-void removerun(int32_t run) {
-    runcount--;
-    runfirst[run] = runfirst[runcount];
-    runlast[run] = runlast[runcount];
 }
 
 // The view window as a polygon of the unrotated view; false when too little of it is left
@@ -351,7 +315,7 @@ void polydrawscene() {
             }
         }
         while (runcount > 0) {
-            const int32_t closest = closestrun();
+            const int32_t closest = closestrun(polycompareruns);
             polydrawrun(closest);
             removerun(closest);
         }
