@@ -14,27 +14,15 @@
 #include "geometry/squareroot.h"
 #include "geometry/wallpoints.h"
 #include "tests/support/mapwriter.h"
+#include "tests/support/movementworld.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 
 namespace {
 
-// Sine and arctangent tables as "tables.dat" defines them; the square-root tables as built.
-void filltables() {
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < SINEENTRIES; i++)
-        sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
-    for (int i = 0; i < 640; i++) {
-        arctantable[i] =
-            static_cast<int16_t>(std::lround(std::atan((i - 639.5) / 160) * 65536 / pi));
-        arctantable[1279 - i] = static_cast<int16_t>(-arctantable[i]);
-    }
-    buildsqrttables();
-}
-
 class Geometry : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { filltables(); }
+    static void SetUpTestSuite() { fillmovementtables(); }
 };
 
 // The rounded root of the table method, step by step: no tables involved.
