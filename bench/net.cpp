@@ -18,6 +18,7 @@
 #include "game/net/sampling.h"
 #include "game/player/moves.h"
 #include "game/player/players.h"
+#include "net/address.h"
 #include "net/peers.h"
 #include "net/socket.h"
 #include "net/stats.h"
@@ -37,14 +38,6 @@ double seconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-NetAddress loopbackport(int32_t port) {
-    sockaddr_in socketaddress{};
-    socketaddress.sin_family = AF_INET;
-    socketaddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socketaddress.sin_port = htons(static_cast<uint16_t>(port));
-    return addressfromsocket(socketaddress);
-}
-
 int32_t freeport() {
     const int probe = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};
@@ -61,7 +54,7 @@ void startpair(int32_t port, int32_t otherport, int self) {
     netport = port;
     startmultiplayer(true);
     netidentifier = self;
-    const NetAddress me = loopbackport(port), other = loopbackport(otherport);
+    const NetAddress me = loopbackat(port), other = loopbackat(otherport);
     addpeeraddress(&me, self);
     addpeeraddress(&other, 1 - self);
 }
@@ -134,7 +127,7 @@ void sendslavedatagram(SlaveSocket& slave, uint16_t acknowledgement, int8_t forw
     uint8_t encoded[16];
     appendencoded(writer, encoded, encodereliable(0, slave.sequence++, move, 3, encoded));
     appendacknowledgement(writer, acknowledgement);
-    const NetAddress master = loopbackport(netport);
+    const NetAddress master = loopbackat(netport);
     sendto(slave.socket, writer.bytes, static_cast<size_t>(sealdatagram(writer)), 0,
            reinterpret_cast<const sockaddr*>(&master.ipv4), sizeof master.ipv4);
 }
@@ -150,7 +143,7 @@ void service() {
     startmultiplayer(true);
     netgameflag = 1;
     netidentifier = 0;
-    const NetAddress me = loopbackport(netport);
+    const NetAddress me = loopbackat(netport);
     addpeeraddress(&me, 0);
     SlaveSocket slaves[SERVICEPLAYERS];
     for (int p = 1; p < SERVICEPLAYERS; p++) {
@@ -164,7 +157,7 @@ void service() {
         getsockname(slave.socket, reinterpret_cast<sockaddr*>(&local), &length);
         slave.port = ntohs(local.sin_port);
         slave.sequence = 0;
-        const NetAddress address = loopbackport(slave.port);
+        const NetAddress address = loopbackat(slave.port);
         addpeeraddress(&address, p);
     }
     if (setuplevel("vozuzaro.map") != 0) {

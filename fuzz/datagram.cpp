@@ -1,20 +1,11 @@
 // Fuzzes the reading of datagrams: the first byte says whether the sender is a known player,
 // the rest is the datagram; then every packet and message it filed is taken out again.
-#include <arpa/inet.h>
-
 #include <cstddef>
 #include <cstdint>
 
+#include "net/address.h"
 #include "net/peers.h"
 #include "net/transport.h"
-
-static NetAddress loopback(uint16_t port) {
-    sockaddr_in socketaddress{};
-    socketaddress.sin_family = AF_INET;
-    socketaddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socketaddress.sin_port = htons(port);
-    return addressfromsocket(socketaddress);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1 || size > DATAGRAMLIMIT + 1) return 0;
@@ -22,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     firstplayer = -1;
     playercount = 0;
     netidentifier = 0;
-    const NetAddress self = loopback(19014), known = loopback(19015), stranger = loopback(19016);
+    const NetAddress self = loopbackat(19014), known = loopbackat(19015), stranger = loopbackat(19016);
     addpeeraddress(&self, 0);
     addpeeraddress(&known, 1);
     addpeeraddress(nullptr, 2);

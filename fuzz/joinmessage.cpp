@@ -1,28 +1,20 @@
 // Fuzzes the join protocol: the first byte picks the reader (the host, a joiner asking for the
 // game, a joiner asking to join, or a joiner reading a player-joined packet), the rest is the
 // message as it arrives from a stranger or from the host.
-#include <arpa/inet.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "game/commandline.h"
 #include "game/loop.h"
 #include "game/net/gamepackets.h"
 #include "game/net/joinrequests.h"
 #include "game/net/netgame.h"
+#include "net/address.h"
 #include "net/peers.h"
 #include "net/transport.h"
 #include "sound/config.h"
 #include "system/timer.h"
-
-static NetAddress loopback(uint16_t port) {
-    sockaddr_in socketaddress{};
-    socketaddress.sin_family = AF_INET;
-    socketaddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socketaddress.sin_port = htons(port);
-    return addressfromsocket(socketaddress);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2 || size > PACKETLIMIT + 1) return 0;
@@ -33,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     netgameflag = 1;
     gamestarted = 0;
     std::snprintf(mapname, sizeof mapname, "vozuzaro.map");
-    const NetAddress self = loopback(19014), other = loopback(19015);
+    const NetAddress self = loopbackat(19014), other = loopbackat(19015);
     const uint8_t *message = data + 1;
     const int32_t length = static_cast<int32_t>(size - 1);
     switch (data[0] & 3) {

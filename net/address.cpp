@@ -39,6 +39,14 @@ NetAddress addressfromsocket(const sockaddr_in& socketaddress) {
     return address;
 }
 
+NetAddress loopbackat(int32_t port) {
+    sockaddr_in socketaddress{};
+    socketaddress.sin_family = AF_INET;
+    socketaddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socketaddress.sin_port = htons(static_cast<uint16_t>(port));
+    return addressfromsocket(socketaddress);
+}
+
 // The port after the last colon when all of the rest is a usable port number, else -1.
 static int32_t trailingport(const char* colon) {
     const char* digits = colon + 1;

@@ -25,3 +25,5 @@ void formataddress(const NetAddress& address, char* text, int32_t size);
 int resolvehost(const char* text, NetAddress* address);
 // The address of an IPv4 socket address as the socket calls return it.
 NetAddress addressfromsocket(const sockaddr_in& socketaddress);
+// This machine's loopback address at `port` (host order).
+NetAddress loopbackat(int32_t port);

@@ -27,13 +27,7 @@ void closerawpeer(RawPeerRec& peer) {
     peer.socket = -1;
 }
 
-NetAddress transportaddress() {
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    local.sin_port = htons(static_cast<uint16_t>(netport));
-    return addressfromsocket(local);
-}
+NetAddress transportaddress() { return loopbackat(netport); }
 
 void rawsend(const RawPeerRec& peer, const NetAddress& to, const uint8_t* bytes, int32_t length) {
     sendto(peer.socket, bytes, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to.ipv4),
