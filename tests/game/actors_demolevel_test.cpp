@@ -17,6 +17,7 @@
 #include "geometry/angles.h"
 #include "geometry/sectorsearch.h"
 #include "geometry/spriteposition.h"
+#include "tests/support/demolevel.h"
 #include "tests/support/playerview.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -69,11 +70,7 @@ int nearest(int status, int16_t tile, int32_t x, int32_t y) {
 
 TEST(DemoLevelActors, InTheDenALargeShotKillsAMonsterAndSmallShotsHatchAPod) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     const std::string pictures = std::string(TORVEX_TEST_OUTPUT_DIR) + "/den";
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);

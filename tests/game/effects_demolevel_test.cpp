@@ -29,6 +29,7 @@
 #include "game/effects/warps.h"
 #include "geometry/squareroot.h"
 #include "render/classic/view.h"
+#include "tests/support/demolevel.h"
 #include "tests/support/playerview.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
@@ -338,11 +339,7 @@ TEST_F(DemoLevelEffects, TheSameMovesOperatingEveryMechanismGiveTheSameWorld) {
 
 TEST(DemoLevelEffectFrames, DoorsSeenClosedAndOpen) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     makesingleplayerlist();
     ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
     spawnplayer(0);

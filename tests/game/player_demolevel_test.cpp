@@ -29,6 +29,7 @@
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
 #include "render/classic/view.h"
+#include "tests/support/demolevel.h"
 #include "tests/support/playerview.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -520,11 +521,7 @@ struct Walk {
 
 TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     startdemolevel();
     const PlayerRec &me = players[0];
     ASSERT_GE(me.sector, 0);

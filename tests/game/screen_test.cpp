@@ -43,6 +43,7 @@
 #include "sound/config.h"
 #include "system/timer.h"
 #include "system/video.h"
+#include "tests/support/demolevel.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapseen.h"
 #include "world/palette.h"
@@ -62,11 +63,7 @@ struct DemoScreen : ::testing::Test {
     std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT + PITCH, 0);
 
     void SetUp() override {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-        readtablesfile();
-        readpalettefile();
-        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+        ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
         resetvoxels();
         if (loadvoxel(0, "voxel000.dmq") == 0) tilevoxel[120] = 0;
         if (loadvoxel(1, "voxel001.dmq") == 0) tilevoxel[110] = 1;
@@ -74,12 +71,7 @@ struct DemoScreen : ::testing::Test {
         ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
         spawnplayer(0);
         buildgametables();
-        framebase = frame.data();
-        framepitch = PITCH;
-        framebytes = PITCH * HEIGHT;
-        setscreensize(WIDTH, HEIGHT);
-        gamemodeset = true;
-        rendermode = 0;
+        useframe(frame, WIDTH, HEIGHT, PITCH);
         modedepth = 8;
         chasedistance = -1;
         shadedistance = skyshadedistance = 512;  // the engine's start values, whatever ran before
@@ -107,9 +99,7 @@ struct DemoScreen : ::testing::Test {
     void save(const std::string& name) const {
         const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/screen";
         std::filesystem::create_directories(directory);
-        std::vector<uint8_t> visible(WIDTH * HEIGHT);
-        for (int r = 0; r < HEIGHT; r++) std::memcpy(&visible[r * WIDTH], &frame[r * PITCH], WIDTH);
-        writepngpalette(directory + "/" + name + ".png", WIDTH, HEIGHT, visible.data(), basepalette);
+        saveframe(directory + "/" + name + ".png", frame.data(), WIDTH, HEIGHT, PITCH);
     }
     // Stands player 0 in `sector` some way off (x, y), looking at it; false without a spot.
     bool lookat(int32_t tx, int32_t ty, int16_t sector) {
@@ -200,11 +190,7 @@ TEST_F(DemoScreen, SplitViewsUseTheWholeScreenInQuarters) {
 // texts again, so the bar shows the new level's records (full health), not the old ones.
 TEST(LevelStart, TheStatusBarShowsTheResetPlayersAfterTheScreenIsSetUp) {
     char previous[PATH_MAX] = {};
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     makesingleplayerlist();
     startsystem();
     forcemodeset = true;

@@ -16,6 +16,7 @@
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tests/support/demolevel.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
@@ -32,23 +33,12 @@ constexpr uint8_t UNDRAWN = 255;
 
 TEST(DemoLevelFrames, WallsSurroundTheViewFromSeveralPlaces) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_NE(lookuptables[0], nullptr);
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
     MapStart start{};
-    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
     ASSERT_GE(start.sector, 0);
 
     std::vector<uint8_t> frame(PITCH * HEIGHT);
-    framebase = frame.data();
-    framepitch = PITCH;
-    framebytes = PITCH * HEIGHT;
-    setscreensize(WIDTH, HEIGHT);
-    gamemodeset = true;
-    rendermode = 0;
+    useframe(frame, WIDTH, HEIGHT, PITCH);
 
     // The start in four directions, then points further along the start's view.
     struct Place {
@@ -69,16 +59,13 @@ TEST(DemoLevelFrames, WallsSurroundTheViewFromSeveralPlaces) {
         const int32_t z = floorheightat(sector, x, y) - (40 << 8);
         std::fill(frame.begin(), frame.end(), UNDRAWN);
         drawscene(x, y, z, angle, 100, sector);
-        std::vector<uint8_t> visible(WIDTH * HEIGHT);
         int emptycolumns = 0;
         for (int c = 0; c < WIDTH; c++) {
             bool drawn = false;
             for (int r = 0; r < HEIGHT; r++) drawn |= frame[r * PITCH + c] != UNDRAWN;
             emptycolumns += drawn ? 0 : 1;
         }
-        for (int r = 0; r < HEIGHT; r++) std::copy_n(&frame[r * PITCH], WIDTH, &visible[r * WIDTH]);
-        writepngpalette(directory + "/demolevel-" + std::to_string(index++) + ".png", WIDTH, HEIGHT,
-                        visible.data(), basepalette);
+        saveframe(directory + "/demolevel-" + std::to_string(index++) + ".png", frame.data(), WIDTH, HEIGHT, PITCH);
         // Closed rooms: every column meets a wall somewhere, unless a sky opens it.
         EXPECT_LT(emptycolumns, WIDTH / 4) << "place " << index - 1;
     }
@@ -90,24 +77,14 @@ TEST(DemoLevelFrames, WallsSurroundTheViewFromSeveralPlaces) {
 
 TEST(DemoLevelFrames, AnyCameraStaysInsideTheViewWindow) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
     MapStart start{};
-    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
 
     // A 200 x 120 window inside a 320 x 200 screen whose rows are 8 bytes longer than needed.
     constexpr int width = 320, height = 200, pitch = width + 8;
     constexpr uint8_t guard = 0xA5;
     std::vector<uint8_t> frame(pitch * height, guard);
-    framebase = frame.data();
-    framepitch = pitch;
-    framebytes = pitch * height;
-    setscreensize(width, height);
-    gamemodeset = true;
-    rendermode = 0;
+    useframe(frame, width, height, pitch);
     setviewwindow(60, 40, 259, 159);
 
     std::mt19937 random(99);

@@ -21,6 +21,7 @@
 #include "render/classic/spans.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tests/support/demolevel.h"
 #include "tools/builder/mapbuilder.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
@@ -52,44 +53,15 @@ struct Place {
     int16_t skybits;      // the game's choice: 1 for the two-panel sky, 3 for the eight-panel one
 };
 
-void sectorcentre(int16_t sector, int32_t& x, int32_t& y) {
-    int64_t sx = 0, sy = 0;
-    const SectorRec& s = sectors[sector];
-    for (int w = s.firstwall; w < s.firstwall + s.wallcount; w++) {
-        sx += walls[w].x;
-        sy += walls[w].y;
-    }
-    x = static_cast<int32_t>(sx / s.wallcount);
-    y = static_cast<int32_t>(sy / s.wallcount);
-}
-
-int16_t angletowards(int32_t dx, int32_t dy) {
-    int best = 0;
-    int64_t bestdot = INT64_MIN;
-    for (int a = 0; a < 2048; a++) {
-        const int64_t dot = int64_t{dx} * sinetable[(a + 512) & 2047] + int64_t{dy} * sinetable[a];
-        if (dot > bestdot) {
-            bestdot = dot;
-            best = a;
-        }
-    }
-    return static_cast<int16_t>(best);
-}
-
 // The default data's tables, palette and art, and a frame as large as the largest screen.
 struct DemoLevelPlanes : ::testing::Test {
     char previous[PATH_MAX] = {};
     std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * 480);
 
     void SetUp() override {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-        readtablesfile();
-        readpalettefile();
-        ASSERT_NE(lookuptables[0], nullptr);
+        ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
         settranslucencytable(blendtable);
         setflatspanshade(lookuptables[0]);
-        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
         framebase = frame.data();
         framepitch = PITCH;
         gamemodeset = true;
@@ -109,13 +81,10 @@ struct DemoLevelPlanes : ::testing::Test {
                      int16_t angle, int32_t horiz, int16_t sector, uint32_t* checksum = nullptr) {
         std::fill(frame.begin(), frame.end(), UNDRAWN);
         drawscene(x, y, z, angle, horiz, sector);
-        std::vector<uint8_t> visible(screen.width * screen.height);
-        for (int r = 0; r < screen.height; r++)
-            std::copy_n(&frame[r * PITCH], screen.width, &visible[r * screen.width]);
         const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
         std::filesystem::create_directories(directory);
-        writepngpalette(directory + "/planes-" + name + screen.suffix + ".png", screen.width, screen.height,
-                        visible.data(), basepalette);
+        const std::vector<uint8_t> visible = saveframe(directory + "/planes-" + name + screen.suffix + ".png",
+                                                       frame.data(), screen.width, screen.height, PITCH);
         if (checksum != nullptr) *checksum = crc32(visible.data(), visible.size());
         return static_cast<long>(std::count(visible.begin(), visible.end(), UNDRAWN));
     }

@@ -13,6 +13,7 @@
 #include "render/classic/texturedmap.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tests/support/demolevel.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/mapseen.h"
@@ -30,23 +31,13 @@ constexpr uint8_t UNDRAWN = 255;
 
 TEST(DemoLevelMap, FillsTheSeenLevelAroundTheStart) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
     MapStart start{};
-    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
     ASSERT_GE(start.sector, 0);
     for (int s = 0; s < sectortotal; ++s) markseen(mapsectorseen, s);
 
     std::vector<uint8_t> frame(WIDTH * HEIGHT);
-    framebase = frame.data();
-    framepitch = WIDTH;
-    framebytes = WIDTH * HEIGHT;
-    setscreensize(WIDTH, HEIGHT);
-    gamemodeset = true;
-    rendermode = 0;
+    useframe(frame, WIDTH, HEIGHT, WIDTH);
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
 

@@ -24,6 +24,7 @@
 #include "render/classic/spans.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tests/support/demolevel.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
@@ -37,30 +38,6 @@ namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
 constexpr int32_t EYE = 40 << 8;
-
-void sectorcentre(int16_t sector, int32_t& x, int32_t& y) {
-    int64_t sx = 0, sy = 0;
-    const SectorRec& s = sectors[sector];
-    for (int w = s.firstwall; w < s.firstwall + s.wallcount; w++) {
-        sx += walls[w].x;
-        sy += walls[w].y;
-    }
-    x = static_cast<int32_t>(sx / s.wallcount);
-    y = static_cast<int32_t>(sy / s.wallcount);
-}
-
-int16_t angletowards(int32_t dx, int32_t dy) {
-    int best = 0;
-    int64_t bestdot = INT64_MIN;
-    for (int a = 0; a < 2048; a++) {
-        const int64_t dot = int64_t{dx} * sinetable[(a + 512) & 2047] + int64_t{dy} * sinetable[a];
-        if (dot > bestdot) {
-            bestdot = dot;
-            best = a;
-        }
-    }
-    return static_cast<int16_t>(best);
-}
 
 struct Place {
     const char* name;
@@ -77,21 +54,11 @@ struct DemoLevelModes : ::testing::Test {
     std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
 
     void SetUp() override {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-        readtablesfile();
-        readpalettefile();
-        ASSERT_NE(lookuptables[0], nullptr);
+        MapStart start{};
+        ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
         settranslucencytable(blendtable);
         setflatspanshade(lookuptables[0]);
-        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
-        MapStart start{};
-        ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
-        framebase = frame.data();
-        framepitch = PITCH;
-        framebytes = PITCH * HEIGHT;
-        setscreensize(WIDTH, HEIGHT);
-        gamemodeset = true;
+        useframe(frame, WIDTH, HEIGHT, PITCH);
         // The polygonal software modes have no distance shading: neither has the classic here.
         shadedistance = skyshadedistance = 0;
         skytype = 2;

@@ -46,6 +46,7 @@
 #include "system/glcontext.h"
 #include "system/system.h"
 #include "system/video.h"
+#include "tests/support/demolevel.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/renderharness.h"
@@ -424,11 +425,7 @@ TEST_F(OnXOpenGL, RandomCamerasDrawOnlyInsideTheViewWindow) {
 // game's mirrors, lookups and status bar.
 TEST_F(OnXOpenGL, TheGameScreenDrawsThroughOpenGL) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     makesingleplayerlist();
     ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
     spawnplayer(0);

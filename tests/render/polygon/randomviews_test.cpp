@@ -22,6 +22,7 @@
 #include "render/classic/sky.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
+#include "tests/support/demolevel.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -41,20 +42,10 @@ struct RandomViews : ::testing::Test {
     std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
 
     void SetUp() override {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-        readtablesfile();
-        readpalettefile();
-        ASSERT_NE(lookuptables[0], nullptr);
-        settranslucencytable(blendtable);
-        ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
         MapStart start{};
-        ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
-        framebase = frame.data();
-        framepitch = PITCH;
-        framebytes = PITCH * HEIGHT;
-        setscreensize(WIDTH, HEIGHT);
-        gamemodeset = true;
+        ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
+        settranslucencytable(blendtable);
+        useframe(frame, WIDTH, HEIGHT, PITCH);
     }
     void TearDown() override {
         rendermode = 0;
