@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include "system/video.h"
 
 int32_t nofog = 0;
+volatile int faultnumber = 0;
 
 int32_t environmentinteger(const char* text) { return parsedecimalprefix(text); }
 
@@ -33,9 +37,25 @@ struct FaultSignal {
 static constexpr FaultSignal FAULTSIGNALS[] = {
     {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}, {SIGABRT, "SIGABRT"}};
 
+// The fault may have left a lock taken (the allocator's, the log's) that the handler then waits
+// on for ever: the alarm ends the process with the fault's own signal instead.
+static void faulttimeout(int) {
+    const int number = faultnumber;
+    signal(number, SIG_DFL);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigaddset(&pending, number);
+    sigprocmask(SIG_UNBLOCK, &pending, nullptr);
+    raise(number);
+    _exit(128 + number);
+}
+
 // Logs the fault, gives the display and the mouse back and lets the default action end the
 // process, so the exit status still shows the crash.
 static void faulthandler(int number) {
+    faultnumber = number;
+    signal(SIGALRM, faulttimeout);
+    alarm(FAULTHANDLERSECONDS);
     const char* name = "SIGSEGV";
     for (const FaultSignal& fault : FAULTSIGNALS)
         if (fault.number == number) name = fault.name;

@@ -12,3 +12,6 @@ int32_t environmentinteger(const char* text);
 // Installs the handler that logs a fatal signal (a segmentation fault, bus error, arithmetic
 // fault, illegal instruction or abort) and shuts the system layer down, mouse grab included.
 void installfaulthandler();
+
+constexpr unsigned FAULTHANDLERSECONDS = 3;  // a handler stuck longer than this dies of the fault
+extern volatile int faultnumber;            // the fault being handled, 0 when none
