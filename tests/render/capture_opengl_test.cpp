@@ -17,8 +17,8 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/system.h"
-#include "tests/support/logcapture.h"
 #include "tests/support/pictureoracle.h"
+#include "tests/support/xchildrun.h"
 #include "tests/support/xdisplay.h"
 
 namespace {
@@ -26,23 +26,12 @@ namespace {
 TEST(CaptureOpenGL, ReadsBackThePresentedFrameOnXvfb) {
     if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (!pictureoracleinstalled()) GTEST_SKIP() << "needs /usr/bin/python3 with Pillow (scripts/setup.sh)";
-    XServerRec server = startxvfb();
-    ASSERT_GE(server.display, 0) << "Xvfb did not start";
-    char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string directory = makescratchdirectory("glcapture");
-    const pid_t child = spawnprocess({self, "--gtest_filter=CaptureOnXDisplay.*"},
-                                     {"DISPLAY=:" + std::to_string(server.display), "SDL_VIDEODRIVER=x11",
-                                      "SDL_AUDIODRIVER=dummy", "TORVEX_ON_XDISPLAY=" + directory},
-                                     directory, directory + "/output.txt");
-    ASSERT_GT(child, 0);
-    const int status = waitforprocess(child, SLOWDEADLINE);
-    stopxvfb(server);
-    const std::string output = readwholefile(directory + "/output.txt");
-    ASSERT_NE(status, -1) << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[       OK ] CaptureOnXDisplay.EveryFormatHoldsTheColourBuffer"), std::string::npos)
-        << output;
+    XChildRun run;
+    ASSERT_NO_FATAL_FAILURE(runonxvfb("glcapture", "CaptureOnXDisplay.*", "TORVEX_ON_XDISPLAY", run));
+    ASSERT_NE(run.status, -1) << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_NE(run.output.find("[       OK ] CaptureOnXDisplay.EveryFormatHoldsTheColourBuffer"), std::string::npos)
+        << run.output;
 }
 
 // The test picture, top row first: colour steps along x, y and both, so that a flipped or

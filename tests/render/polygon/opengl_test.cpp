@@ -50,6 +50,7 @@
 #include "tests/support/fixturemaps.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/renderharness.h"
+#include "tests/support/xchildrun.h"
 #include "tests/support/xdisplay.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
@@ -64,23 +65,13 @@ const char* childdirectory() { return std::getenv("TORVEX_ON_XOPENGL"); }
 
 TEST(PolygonOpenGL, RunsAgainstMesaOnAnXServer) {
     if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the OpenGL tests need it (apt-get install xvfb)";
-    XServerRec server = startxvfb();
-    ASSERT_GE(server.display, 0) << "Xvfb did not start";
-    char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string directory = makescratchdirectory("xopengl");
-    const std::vector<std::string> environment = {"DISPLAY=:" + std::to_string(server.display), "SDL_VIDEODRIVER=x11",
-                                                  "SDL_AUDIODRIVER=dummy", "TORVEX_ON_XOPENGL=" + directory};
-    const pid_t child = spawnprocess({self, "--gtest_filter=OnXOpenGL.*"}, environment, directory, directory + "/output.txt");
-    ASSERT_GT(child, 0);
-    const int status = waitforprocess(child, SLOWDEADLINE);
-    stopxvfb(server);
-    const std::string output = readwholefile(directory + "/output.txt");
-    ASSERT_NE(status, -1) << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output.find("[  FAILED  ]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
-    std::printf("%s", output.c_str());
+    XChildRun run;
+    ASSERT_NO_FATAL_FAILURE(runonxvfb("xopengl", "OnXOpenGL.*", "TORVEX_ON_XOPENGL", run));
+    ASSERT_NE(run.status, -1) << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_EQ(run.output.find("[  FAILED  ]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
+    std::printf("%s", run.output.c_str());
 }
 
 // The OpenGL mode of every test below: a 32-bit window on the test's X server.
