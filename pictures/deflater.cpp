@@ -86,11 +86,8 @@ uint32_t adler32(const uint8_t* bytes, size_t length) {
     return b << 16 | a;
 }
 
-}  // namespace
-
-std::vector<uint8_t> zlibcompress(const uint8_t* bytes, size_t length) {
-    std::vector<uint8_t> out{0x78, 0x01};
-    out.reserve(length / 2 + 64);
+// Appends the block to `out`.
+void deflateinto(std::vector<uint8_t>& out, const uint8_t* bytes, size_t length) {
     BitWriter bits{out};
     bits.put(1, 1);  // the final block
     bits.put(1, 2);  // fixed codes
@@ -136,6 +133,21 @@ std::vector<uint8_t> zlibcompress(const uint8_t* bytes, size_t length) {
     }
     putsymbol(bits, 256);
     bits.flush();
+}
+
+}  // namespace
+
+std::vector<uint8_t> deflatefixed(const uint8_t* bytes, size_t length) {
+    std::vector<uint8_t> out;
+    out.reserve(length / 2 + 64);
+    deflateinto(out, bytes, length);
+    return out;
+}
+
+std::vector<uint8_t> zlibcompress(const uint8_t* bytes, size_t length) {
+    std::vector<uint8_t> out{0x78, 0x01};
+    out.reserve(length / 2 + 64);
+    deflateinto(out, bytes, length);
     const uint32_t check = adler32(bytes, length);
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(check >> shift));
     return out;

@@ -1,10 +1,9 @@
-// DEFLATE output for the data writers: greedy matching coded with the fixed Huffman code.
+// DEFLATE output for the data writers: stored blocks here; the fixed-Huffman block
+// (deflatefixed) is the engine's own compressor.
 #pragma once
 
+#include "pictures/deflater.h"
 #include "tools/builder/bytewriter.h"
-
-// A raw DEFLATE stream of one fixed-Huffman block; matches are found through a hash of three bytes.
-ByteBuffer deflatefixed(const uint8_t *data, size_t length);
 
 // A raw DEFLATE stream of stored blocks.
 ByteBuffer deflatestored(const uint8_t *data, size_t length);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "pictures/crc32.h"
+#include "pictures/deflater.h"
 #include "pictures/zipformat.h"
-#include "tools/builder/deflatewriter.h"
 
 namespace {
 
