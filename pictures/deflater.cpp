@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "pictures/deflatecodes.h"
+
 namespace {
 
 constexpr int32_t WINDOW = 32768;
@@ -11,14 +13,6 @@ constexpr int32_t MAXMATCH = 258;
 constexpr int32_t HASHBITS = 15;
 constexpr int32_t CHAINLIMIT = 48;  // candidates tried per position: enough for frames, still fast
 constexpr int32_t GOODMATCH = 64;   // a match this long ends the search
-
-// Base values and extra bits of the length codes 257..285 and the distance codes 0..29.
-constexpr uint16_t LENGTHBASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t LENGTHEXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t DISTANCEBASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                       193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t DISTANCEEXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 struct BitWriter {
     std::vector<uint8_t>& out;
