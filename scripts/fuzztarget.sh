@@ -14,7 +14,7 @@ dict=""
 [ -f "fuzz/$name.dict" ] && dict="-dict=fuzz/$name.dict"
 # shellcheck disable=SC2086
 if "$target" $dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
+    -print_final_stats=1 -artifact_prefix="$PWD/$findings/" "$corpus" >"$log" 2>&1; then
     result=clean
 else
     result=FOUND
