@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "pictures/adler32.h"
 #include "pictures/deflatecodes.h"
 
 namespace {
@@ -62,22 +63,6 @@ void putmatch(BitWriter& bits, int32_t length, int32_t distance) {
 uint32_t hash3(const uint8_t* at) {
     return ((static_cast<uint32_t>(at[0]) << 16 | static_cast<uint32_t>(at[1]) << 8 | at[2]) * 2654435761u) >>
            (32 - HASHBITS);
-}
-
-uint32_t adler32(const uint8_t* bytes, size_t length) {
-    uint32_t a = 1, b = 0;
-    while (length > 0) {
-        const size_t run = std::min<size_t>(length, 5552);  // no overflow before the modulo
-        for (size_t i = 0; i < run; ++i) {
-            a += bytes[i];
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
-        bytes += run;
-        length -= run;
-    }
-    return b << 16 | a;
 }
 
 // Appends the block to `out`.

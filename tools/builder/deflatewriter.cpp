@@ -3,18 +3,11 @@
 
 #include <algorithm>
 
+#include "pictures/adler32.h"
+
 namespace {
 
 constexpr size_t STOREDBLOCKLIMIT = 65535;
-
-uint32_t adler32(const uint8_t *data, size_t length) {
-    uint32_t a = 1, b = 0;
-    for (size_t i = 0; i < length; i++) {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
 
 }  // namespace
 

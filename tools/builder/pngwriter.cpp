@@ -1,23 +1,12 @@
 // PNG encoder: the image data goes into stored (uncompressed) deflate blocks inside one zlib stream.
 #include "tools/builder/pngwriter.h"
 
-#include <algorithm>
-
 #include "pictures/crc32.h"
+#include "tools/builder/deflatewriter.h"
 
 namespace {
 
 constexpr uint8_t PNGSIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr size_t STOREDBLOCKLIMIT = 65535;  // bytes in one stored deflate block
-
-uint32_t adler32(const ByteBuffer& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
 
 void putchunk(ByteBuffer& out, const char* type, const ByteBuffer& body) {
     putbe32(out, static_cast<uint32_t>(body.size()));
@@ -29,23 +18,7 @@ void putchunk(ByteBuffer& out, const char* type, const ByteBuffer& body) {
 
 // A zlib stream of stored blocks; PNG readers need no compression, only the framing.
 ByteBuffer zlibstored(const ByteBuffer& raw) {
-    ByteBuffer out;
-    putbyte(out, 0x78);
-    putbyte(out, 0x01);
-    size_t position = 0;
-    do {
-        const size_t length = std::min(STOREDBLOCKLIMIT, raw.size() - position);
-        const bool last = position + length == raw.size();
-        putbyte(out, last ? 1 : 0);
-        putbyte(out, static_cast<uint8_t>(length));
-        putbyte(out, static_cast<uint8_t>(length >> 8));
-        putbyte(out, static_cast<uint8_t>(~length));
-        putbyte(out, static_cast<uint8_t>(~length >> 8));
-        putbytes(out, raw.data() + position, length);
-        position += length;
-    } while (position < raw.size());
-    putbe32(out, adler32(raw));
-    return out;
+    return zlibwrap(deflatestored(raw.data(), raw.size()), raw.data(), raw.size());
 }
 
 ByteBuffer encode(int width, int height, int colourtype, int bytesperpixel, const uint8_t* pixels,
