@@ -428,7 +428,7 @@ TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
             for (int sprite : placed) spriteanimstart[sprite] -= 250;  // a quarter second on
         if (f == 3) {
             uint8_t shifted[256];  // the game's palette 16: every colour 32 on
-            for (int c = 0; c < 256; c++) shifted[c] = static_cast<uint8_t>((c + 32) & 255);
+            for (int i = 0; i < 256; i++) shifted[i] = static_cast<uint8_t>((i + 32) & 255);
             makelookup(16, shifted, 0, 0, 0, true);
             sprites[placed[0]].palette = 16;
         }

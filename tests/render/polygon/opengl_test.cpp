@@ -233,7 +233,9 @@ TEST_F(OnXOpenGL, RedBlueStereoAlternatesChannelsAndMovesTheCamera) {
         EXPECT_EQ(mask[1] != 0, !red) << frame;
         EXPECT_EQ(mask[2] != 0, !red) << frame;
         EXPECT_EQ(camx - 1024, red ? 16 : -16) << "camsin / 1024 to the side";
-        if (frame > 0) EXPECT_EQ(camx + lastx - 2048, 0) << "the eyes alternate";
+        if (frame > 0) {
+            EXPECT_EQ(camx + lastx - 2048, 0) << "the eyes alternate";
+        }
         lastx = camx;
     }
     glredbluemode = 0;
