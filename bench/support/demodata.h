@@ -1,5 +1,6 @@
 // The start every benchmark of the game's ticks shares: the generated data directory (the first
-// argument, "data" by default) with its tables and tile art, and the demo level with one player.
+// argument, "data" by default) with its tables, palette and tile art, and the demo level with one
+// player.
 #pragma once
 
 #include <unistd.h>
@@ -9,10 +10,12 @@
 #include "game/app.h"
 #include "game/level.h"
 #include "game/player/players.h"
+#include "world/palette.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 
-// Enters the data directory and reads the tables and the tile art; false (said on standard
+// Enters the data directory and reads the tables, the palette (whose shade count a saved game is
+// checked against) and the tile art; false (said on standard
 // output) when there is no such directory.
 inline bool opendemodata(int count, char **arguments) {
     const char *directory = count > 1 ? arguments[1] : "data";
@@ -21,6 +24,7 @@ inline bool opendemodata(int count, char **arguments) {
         return false;
     }
     readtablesfile();
+    readpalettefile();
     loadpics("tiles000.art", 1 << 20);
     return true;
 }
