@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
     const std::string directory = argv[1];
     std::string text;
     for (int i = 0; i < 500; i++) text += "entry text " + std::to_string(i % 17) + "\n";
-    const ZipEntrySpec entries[] = {{"a.txt", bytesof("stored bytes"), false},
+    const ZipEntrySource entries[] = {{"a.txt", bytesof("stored bytes"), false},
                                     {"dir/B.TXT", bytesof(text), true},
                                     {"empty", {}, true}};
     writeseed(directory, "plain.zip", encodezip(entries));

@@ -29,7 +29,7 @@ protected:
         EXPECT_EQ(chdir(previousdirectory.c_str()), 0);
     }
 
-    int addgroup(const std::string &file, const std::vector<GroupEntrySpec> &entries) {
+    int addgroup(const std::string &file, const std::vector<GroupEntrySource> &entries) {
         EXPECT_TRUE(writebytes(file, groupimage(entries)));
         return addgroupfile(file.c_str());
     }

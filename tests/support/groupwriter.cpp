@@ -11,15 +11,15 @@ void appendint32(std::vector<uint8_t> &image, int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) image.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
-std::vector<uint8_t> groupimage(const std::vector<GroupEntrySpec> &entries) {
+std::vector<uint8_t> groupimage(const std::vector<GroupEntrySource> &entries) {
     const std::string signature = "Brastovinell";
     std::vector<uint8_t> image(signature.begin(), signature.end());
     appendint32(image, static_cast<int32_t>(entries.size()));
-    for (const GroupEntrySpec &entry : entries) {
+    for (const GroupEntrySource &entry : entries) {
         for (size_t i = 0; i < 12; ++i) image.push_back(i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0);
         appendint32(image, static_cast<int32_t>(entry.data.size()));
     }
-    for (const GroupEntrySpec &entry : entries) image.insert(image.end(), entry.data.begin(), entry.data.end());
+    for (const GroupEntrySource &entry : entries) image.insert(image.end(), entry.data.begin(), entry.data.end());
     return image;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-struct GroupEntrySpec {
+struct GroupEntrySource {
     std::string name;  // at most 12 characters are stored
     std::string data;
 };
 
 // The image of a group file holding these entries in this order.
-std::vector<uint8_t> groupimage(const std::vector<GroupEntrySpec> &entries);
+std::vector<uint8_t> groupimage(const std::vector<GroupEntrySource> &entries);
 
 // Appends a little-endian int32 to an image under construction.
 void appendint32(std::vector<uint8_t> &image, int32_t value);

@@ -16,7 +16,7 @@ std::vector<uint8_t> wavebankfile(const std::vector<WaveImage>& waves) { return 
 
 bool startsoundharness(int32_t rate, bool music,
                        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
-    std::vector<GroupEntrySpec> entries;
+    std::vector<GroupEntrySource> entries;
     for (const auto& [name, bytes] : files) entries.push_back({name, std::string(bytes.begin(), bytes.end())});
     const std::string path = makescratchdirectory("sound") + "/sound.grp";
     if (!writebytes(path, groupimage(entries)) || addgroupfile(path.c_str()) < 0) return false;

@@ -15,7 +15,7 @@ TEST(ZipWriter, PythonReadsTheArchiveAndItsEntries) {
     const std::string directory = makescratchdirectory("zipwriter");
     std::string text;
     for (int i = 0; i < 4000; i++) text += "line " + std::to_string(i % 37) + " of the text\n";
-    const ZipEntrySpec entries[] = {{"stored.txt", ByteBuffer(text.begin(), text.begin() + 1000), false},
+    const ZipEntrySource entries[] = {{"stored.txt", ByteBuffer(text.begin(), text.begin() + 1000), false},
                                     {"dir/deflated.txt", ByteBuffer(text.begin(), text.end()), true},
                                     {"empty", {}, true}};
     ASSERT_TRUE(writebytes(directory + "/written.zip", encodezip(entries, "a comment")));

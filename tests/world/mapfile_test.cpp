@@ -170,7 +170,7 @@ TEST(MapFile, TrailingFFByteSearchesOnlyTheFirstGroup) {
     TestMap two = tworooms();
     const auto entry = [](const TestMap &map) {
         const std::vector<uint8_t> bytes = testmapbytes(map);
-        return GroupEntrySpec{"LEVEL.MAP", std::string(bytes.begin(), bytes.end())};
+        return GroupEntrySource{"LEVEL.MAP", std::string(bytes.begin(), bytes.end())};
     };
     ASSERT_TRUE(writebytes(directory + "/first.grp", groupimage({entry(one)})));
     ASSERT_TRUE(writebytes(directory + "/second.grp", groupimage({entry(two)})));

@@ -22,10 +22,10 @@ void putle32u(ByteBuffer &out, uint32_t value) { putle32(out, static_cast<int32_
 
 }  // namespace
 
-ByteBuffer encodezip(std::span<const ZipEntrySpec> entries, const std::string &comment) {
+ByteBuffer encodezip(std::span<const ZipEntrySource> entries, const std::string &comment) {
     ByteBuffer out;
     std::vector<Written> written;
-    for (const ZipEntrySpec &entry : entries) {
+    for (const ZipEntrySource &entry : entries) {
         const ByteBuffer packed = entry.deflated ? deflatefixed(entry.data.data(), entry.data.size()) : entry.data;
         const Written w{static_cast<uint32_t>(out.size()), crc32(entry.data.data(), entry.data.size()),
                         static_cast<uint32_t>(packed.size()), static_cast<uint32_t>(entry.data.size()),

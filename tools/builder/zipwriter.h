@@ -6,7 +6,7 @@
 
 #include "tools/builder/bytewriter.h"
 
-struct ZipEntrySpec {
+struct ZipEntrySource {
     std::string name;
     ByteBuffer data;
     bool deflated;
@@ -14,4 +14,4 @@ struct ZipEntrySpec {
 
 // The archive's bytes: local headers and data in order, then the central directory and its end
 // record with the comment.
-ByteBuffer encodezip(std::span<const ZipEntrySpec> entries, const std::string &comment = "");
+ByteBuffer encodezip(std::span<const ZipEntrySource> entries, const std::string &comment = "");

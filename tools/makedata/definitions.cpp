@@ -35,7 +35,7 @@ constexpr int JPEGMAXDIFFERENCE = 3;  // per channel: the colour conversion's ro
 enum class Format { png, tga, pcx, bmp, gif, jpeg, cel };
 
 // One replacement picture: the tile it redraws, its scale, its file and whether the archive holds it.
-struct ReplacementSpec {
+struct ReplacementPicture {
     int tile;
     const char* symbol;
     int scale;
@@ -45,7 +45,7 @@ struct ReplacementSpec {
     bool deflated;
 };
 
-constexpr ReplacementSpec REPLACEMENTS[] = {
+constexpr ReplacementPicture REPLACEMENTS[] = {
     {TILE_GREYBRICK, "GREYBRICK", 2, Format::png, "wall0.png", false, false},
     {TILE_CRATE, "CRATE", 2, Format::tga, "crate44.tga", false, false},
     {TILE_CHECKER, "CHECKER", 2, Format::pcx, "checker8.pcx", false, false},
@@ -78,8 +78,8 @@ PictureSource opaque(PictureSource picture) {
     return picture;
 }
 
-ByteBuffer encodereplacement(const ReplacementSpec& spec, const PictureSource& picture) {
-    switch (spec.format) {
+ByteBuffer encodereplacement(const ReplacementPicture& replacement, const PictureSource& picture) {
+    switch (replacement.format) {
     case Format::png: {
         std::vector<uint8_t> rgb;
         for (uint32_t argb : picture.argb) {
@@ -107,10 +107,10 @@ ByteBuffer encodereplacement(const ReplacementSpec& spec, const PictureSource& p
 }
 
 // What the decoder must give back for a picture written in this format.
-PictureSource expectedpicture(const ReplacementSpec& spec, const PictureSource& picture) {
-    if (spec.format == Format::tga || spec.format == Format::gif) return picture;
+PictureSource expectedpicture(const ReplacementPicture& replacement, const PictureSource& picture) {
+    if (replacement.format == Format::tga || replacement.format == Format::gif) return picture;
     PictureSource expected = opaque(picture);
-    if (spec.format == Format::cel)
+    if (replacement.format == Format::cel)
         for (uint32_t& argb : expected.argb) argb &= 0xFFFCFCFCu;  // 6-bit components
     return expected;
 }
@@ -120,11 +120,11 @@ std::string definitionstext() {
         "// Halvoric's definitions: true-colour pictures for some tiles (drawn by the OpenGL renderer),\n"
         "// palette tints, the creature's polygon model and a second voxel model.\n"
         "// Written by makedata; \"hires/extra.def\" and the pictures under \"hires/\" are in pictures.zip.\n\n";
-    for (const ReplacementSpec& spec : REPLACEMENTS)
-        text += std::string(spec.archived ? "define " : "#define ") + spec.symbol + " " + std::to_string(spec.tile) + "\n";
+    for (const ReplacementPicture& replacement : REPLACEMENTS)
+        text += std::string(replacement.archived ? "define " : "#define ") + replacement.symbol + " " + std::to_string(replacement.tile) + "\n";
     text += "\n/* Loose pictures; the palette is 0 and the centre and size are kept for other readers. */\n";
-    for (const ReplacementSpec& spec : REPLACEMENTS)
-        if (!spec.archived) text += "definetexture " + std::string(spec.symbol) + " 0 0 0 64 64 \"" + spec.file + "\"\n";
+    for (const ReplacementPicture& replacement : REPLACEMENTS)
+        if (!replacement.archived) text += "definetexture " + std::string(replacement.symbol) + " 0 0 0 64 64 \"" + replacement.file + "\"\n";
     text += "\ninclude \"hires/extra.def\"\n";
     text += "definetexture SIGN WARM 0 0 64 64 \"hires/sign137.gif\"  // WARM comes from the included file\n\n";
     text += "definetint WARM 255 176 160 0\n"
@@ -147,8 +147,8 @@ std::string definitionstext() {
 
 std::string includedtext() {
     std::string text = "// The pictures kept in pictures.zip, named by the symbols of halvoric.def.\n";
-    for (const ReplacementSpec& spec : REPLACEMENTS)
-        if (spec.archived) text += "definetexture " + std::string(spec.symbol) + " 0 0 0 64 64 " + spec.file + "\n";
+    for (const ReplacementPicture& replacement : REPLACEMENTS)
+        if (replacement.archived) text += "definetexture " + std::string(replacement.symbol) + " 0 0 0 64 64 " + replacement.file + "\n";
     text += "define WARM 1  // the palette number tinted warm\n";
     return text;
 }
@@ -165,25 +165,25 @@ ByteBuffer readresourcefile(const char* name) {
     return bytes;
 }
 
-bool checkpicture(const ReplacementSpec& spec, const PictureSource& expected) {
-    const ByteBuffer file = readresourcefile(spec.file);
+bool checkpicture(const ReplacementPicture& replacement, const PictureSource& expected) {
+    const ByteBuffer file = readresourcefile(replacement.file);
     int32_t width = 0, height = 0;
     picturesize(file.data(), file.size(), &width, &height);
     if (width != expected.width || height != expected.height) {
-        std::fprintf(stderr, "makedata: %s reads back as %d x %d\n", spec.file, width, height);
+        std::fprintf(stderr, "makedata: %s reads back as %d x %d\n", replacement.file, width, height);
         return false;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF000000u);
     if (decodepicture(file.data(), file.size(), reinterpret_cast<uint8_t*>(pixels.data()), width * 4, width, height, 0, 0) != 0) {
-        std::fprintf(stderr, "makedata: %s does not decode\n", spec.file);
+        std::fprintf(stderr, "makedata: %s does not decode\n", replacement.file);
         return false;
     }
     for (size_t i = 0; i < pixels.size(); i++) {
         const uint32_t a = pixels[i], b = expected.argb[i];
         int most = 0;
         for (int shift = 0; shift < 32; shift += 8) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
-        if (most > (spec.format == Format::jpeg ? JPEGMAXDIFFERENCE : 0)) {
-            std::fprintf(stderr, "makedata: %s differs at pixel %zu: %08x for %08x\n", spec.file, i, a, b);
+        if (most > (replacement.format == Format::jpeg ? JPEGMAXDIFFERENCE : 0)) {
+            std::fprintf(stderr, "makedata: %s differs at pixel %zu: %08x for %08x\n", replacement.file, i, a, b);
             return false;
         }
     }
@@ -201,15 +201,15 @@ bool creaturebound() {
 }  // namespace
 
 bool writedefinitions(const TileSet& tiles, const uint8_t* palette) {
-    std::vector<ZipEntrySpec> archived;
-    for (const ReplacementSpec& spec : REPLACEMENTS) {
-        const ByteBuffer bytes = encodereplacement(spec, tilepicture(tiles, spec.tile, spec.scale, palette));
+    std::vector<ZipEntrySource> archived;
+    for (const ReplacementPicture& replacement : REPLACEMENTS) {
+        const ByteBuffer bytes = encodereplacement(replacement, tilepicture(tiles, replacement.tile, replacement.scale, palette));
         if (bytes.empty()) {
-            std::fprintf(stderr, "makedata: tile %d does not fit %s\n", spec.tile, spec.file);
+            std::fprintf(stderr, "makedata: tile %d does not fit %s\n", replacement.tile, replacement.file);
             return false;
         }
-        if (spec.archived) archived.push_back({spec.file, bytes, spec.deflated});
-        else if (!writebytesfile(spec.file, bytes)) return false;
+        if (replacement.archived) archived.push_back({replacement.file, bytes, replacement.deflated});
+        else if (!writebytesfile(replacement.file, bytes)) return false;
     }
     archived.push_back({"hires/extra.def", bytesof(includedtext()), true});
     return writebytesfile(PICTUREARCHIVE, encodezip(archived)) && writebytesfile(DEFINITIONSFILE, bytesof(definitionstext()));
@@ -229,14 +229,14 @@ bool checkdefinitions(const TileSet& tiles, const uint8_t* palette) {
         return false;
     }
     bool ok = true;
-    for (const ReplacementSpec& spec : REPLACEMENTS) {
-        const int record = findreplacement(spec.tile, 0);
-        if (record < 0 || replacements[record].filename != std::string(spec.file)) {
-            std::fprintf(stderr, "makedata: tile %d has no replacement %s\n", spec.tile, spec.file);
+    for (const ReplacementPicture& replacement : REPLACEMENTS) {
+        const int record = findreplacement(replacement.tile, 0);
+        if (record < 0 || replacements[record].filename != std::string(replacement.file)) {
+            std::fprintf(stderr, "makedata: tile %d has no replacement %s\n", replacement.tile, replacement.file);
             ok = false;
             continue;
         }
-        ok = checkpicture(spec, expectedpicture(spec, tilepicture(tiles, spec.tile, spec.scale, palette))) && ok;
+        ok = checkpicture(replacement, expectedpicture(replacement, tilepicture(tiles, replacement.tile, replacement.scale, palette))) && ok;
     }
     if (findreplacement(TILE_SIGN, 1) < 0 || tints[1].green != 176 || tints[2].effects != TINTGREYSCALE ||
         tints[3].effects != TINTINVERT || tints[16].green != 170 || voxelcount != 3 || tilevoxel[VOXELTILEFIRST] != 2 ||
