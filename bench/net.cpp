@@ -3,12 +3,14 @@
 // the master beside the cost of the world tick itself (demo level directory as the argument,
 // "data" by default).
 #include <arpa/inet.h>
+#include <sys/uio.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "bench/support/demodata.h"
 #include "game/level.h"
@@ -120,32 +122,7 @@ struct SlaveSocket {
     uint16_t sequence;
 };
 
-void sendslavedatagram(SlaveSocket& slave, uint16_t acknowledgement, int8_t forward) {
-    DatagramWriterRec writer;
-    begindatagram(writer);
-    const uint8_t move[3] = {PACKET_SLAVEMOVE, MOVEFIELD_FORWARD, static_cast<uint8_t>(forward)};
-    uint8_t encoded[16];
-    appendencoded(writer, encoded, encodereliable(0, slave.sequence++, move, 3, encoded));
-    appendacknowledgement(writer, acknowledgement);
-    const NetAddress master = loopbackat(netport);
-    sendto(slave.socket, writer.bytes, static_cast<size_t>(sealdatagram(writer)), 0,
-           reinterpret_cast<const sockaddr*>(&master.ipv4), sizeof master.ipv4);
-}
-
-void drain(const SlaveSocket& slave) {
-    uint8_t bytes[DATAGRAMLIMIT];
-    while (recv(slave.socket, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
-    }
-}
-
-void service() {
-    netport = 0;
-    startmultiplayer(true);
-    netgameflag = 1;
-    netidentifier = 0;
-    const NetAddress me = loopbackat(netport);
-    addpeeraddress(&me, 0);
-    SlaveSocket slaves[SERVICEPLAYERS];
+void openslaves(SlaveSocket* slaves) {
     for (int p = 1; p < SERVICEPLAYERS; p++) {
         SlaveSocket& slave = slaves[p];
         slave.socket = socket(AF_INET, SOCK_DGRAM, 0);
@@ -157,7 +134,92 @@ void service() {
         getsockname(slave.socket, reinterpret_cast<sockaddr*>(&local), &length);
         slave.port = ntohs(local.sin_port);
         slave.sequence = 0;
-        const NetAddress address = loopbackat(slave.port);
+    }
+}
+
+void closeslaves(SlaveSocket* slaves) {
+    for (int p = 1; p < SERVICEPLAYERS; p++) close(slaves[p].socket);
+}
+
+void sendslavedatagram(SlaveSocket& slave, int32_t masterport, uint16_t acknowledgement, int8_t forward) {
+    DatagramWriterRec writer;
+    begindatagram(writer);
+    const uint8_t move[3] = {PACKET_SLAVEMOVE, MOVEFIELD_FORWARD, static_cast<uint8_t>(forward)};
+    uint8_t encoded[16];
+    appendencoded(writer, encoded, encodereliable(0, slave.sequence++, move, 3, encoded));
+    appendacknowledgement(writer, acknowledgement);
+    const NetAddress master = loopbackat(masterport);
+    sendto(slave.socket, writer.bytes, static_cast<size_t>(sealdatagram(writer)), 0,
+           reinterpret_cast<const sockaddr*>(&master.ipv4), sizeof master.ipv4);
+}
+
+void drain(const SlaveSocket& slave) {
+    uint8_t bytes[DATAGRAMLIMIT];
+    while (recv(slave.socket, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+    }
+}
+
+// What a 16-player master cannot avoid, on this kernel: the slaves' datagrams taken in one call
+// and one datagram of the master's size sent to each slave in one call, with no transport at all.
+// Returns the CPU time per tick.
+double socketfloor(int32_t datagrambytes) {
+    SlaveSocket slaves[SERVICEPLAYERS];
+    openslaves(slaves);
+    const int master = socket(AF_INET, SOCK_DGRAM, 0);
+    NetAddress local = loopbackat(0);
+    socklen_t length = sizeof local.ipv4;
+    bind(master, reinterpret_cast<const sockaddr*>(&local.ipv4), sizeof local.ipv4);
+    getsockname(master, reinterpret_cast<sockaddr*>(&local.ipv4), &length);
+    const int32_t masterport = ntohs(local.ipv4.sin_port);
+    constexpr int BATCH = SERVICEPLAYERS;
+    static uint8_t inbytes[BATCH][DATAGRAMLIMIT];
+    static uint8_t outbytes[DATAGRAMLIMIT];
+    sockaddr_in senders[BATCH], targets[BATCH];
+    iovec invectors[BATCH], outvectors[BATCH];
+    mmsghdr inmessages[BATCH], outmessages[BATCH];
+    for (int k = 0; k < BATCH; k++) {
+        invectors[k] = {inbytes[k], sizeof inbytes[k]};
+        outvectors[k] = {outbytes, static_cast<size_t>(datagrambytes)};
+        targets[k] = loopbackat(k + 1 < SERVICEPLAYERS ? slaves[k + 1].port : 0).ipv4;
+        outmessages[k] = {};
+        outmessages[k].msg_hdr.msg_name = &targets[k];
+        outmessages[k].msg_hdr.msg_namelen = sizeof targets[k];
+        outmessages[k].msg_hdr.msg_iov = &outvectors[k];
+        outmessages[k].msg_hdr.msg_iovlen = 1;
+    }
+    double spent = 0;
+    for (int32_t tick = 0; tick < SERVICETICKS; tick++) {
+        for (int p = 1; p < SERVICEPLAYERS; p++) sendslavedatagram(slaves[p], masterport, 0, 0);
+        for (int k = 0; k < BATCH; k++) {
+            inmessages[k] = {};
+            inmessages[k].msg_hdr.msg_name = &senders[k];
+            inmessages[k].msg_hdr.msg_namelen = sizeof senders[k];
+            inmessages[k].msg_hdr.msg_iov = &invectors[k];
+            inmessages[k].msg_hdr.msg_iovlen = 1;
+        }
+        const double start = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const int got = recvmmsg(master, inmessages, BATCH, MSG_DONTWAIT, nullptr);
+        const int sent = sendmmsg(master, outmessages, SERVICEPLAYERS - 1, 0);
+        spent += seconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+        if (got != SERVICEPLAYERS - 1 || sent != SERVICEPLAYERS - 1) std::printf("floor: %d in, %d out\n", got, sent);
+        for (int p = 1; p < SERVICEPLAYERS; p++) drain(slaves[p]);
+    }
+    close(master);
+    closeslaves(slaves);
+    return spent / SERVICETICKS;
+}
+
+void service() {
+    netport = 0;
+    startmultiplayer(true);
+    netgameflag = 1;
+    netidentifier = 0;
+    const NetAddress me = loopbackat(netport);
+    addpeeraddress(&me, 0);
+    SlaveSocket slaves[SERVICEPLAYERS];
+    openslaves(slaves);
+    for (int p = 1; p < SERVICEPLAYERS; p++) {
+        const NetAddress address = loopbackat(slaves[p].port);
         addpeeraddress(&address, p);
     }
     if (setuplevel("vozuzaro.map") != 0) {
@@ -167,10 +229,11 @@ void service() {
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     for (int k = 0; k < count; k++) spawnplayer(order[k]);
+    const int32_t sentbefore = netstats.sentbytes, sentpacketsbefore = netstats.sentpackets;
     double network = 0, world = 0;
     for (int32_t tick = 0; tick < SERVICETICKS; tick++) {
         for (int p = 1; p < SERVICEPLAYERS; p++)
-            sendslavedatagram(slaves[p], netpeers[p].nextsend, static_cast<int8_t>((tick * 7 + p) % 100));
+            sendslavedatagram(slaves[p], netport, netpeers[p].nextsend, static_cast<int8_t>((tick * 7 + p) % 100));
         socketwait(5);
         tickcount += TICKSPERMOVE;
         const double networkstart = seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -184,18 +247,30 @@ void service() {
         network += worldstart - networkstart;
         for (int p = 1; p < SERVICEPLAYERS; p++) drain(slaves[p]);
     }
-    std::printf("16-player game, master:         %10.1f us network service per tick\n", network / SERVICETICKS * 1e6);
-    std::printf("                                %10.1f us world tick\n", world / SERVICETICKS * 1e6);
+    const int32_t datagrambytes = (netstats.sentbytes - sentbefore) / (netstats.sentpackets - sentpacketsbefore);
+    network /= SERVICETICKS;
+    world /= SERVICETICKS;
+    const double floor = socketfloor(datagrambytes);
+    const int32_t datagrams = 2 * (SERVICEPLAYERS - 1);
+    std::printf("16-player game, master:         %10.1f us network service per tick\n", network * 1e6);
+    std::printf("                                %10.1f us world tick\n", world * 1e6);
     std::printf("                                %10.1f %% of the world tick\n", 100.0 * network / world);
+    std::printf("                                %10.2f us per datagram in or out (%d per tick)\n",
+                network / datagrams * 1e6, datagrams);
+    std::printf("floor, bare batched calls:      %10.1f us per tick (%d in, %d out of %d bytes)\n", floor * 1e6,
+                SERVICEPLAYERS - 1, SERVICEPLAYERS - 1, datagrambytes);
+    std::printf("                                %10.1f %% of the world tick\n", 100.0 * floor / world);
+    std::printf("                                %10.1f us service above the floor\n", (network - floor) * 1e6);
     stopmultiplayer();
-    for (int p = 1; p < SERVICEPLAYERS; p++) close(slaves[p].socket);
+    closeslaves(slaves);
 }
 
 }  // namespace
 
 int main(int count, char** arguments) {
     if (!opendemodata(count, arguments)) return 1;
-    throughput();
-    service();
+    const char* only = count > 2 ? arguments[2] : nullptr;
+    if (!only || std::strcmp(only, "throughput") == 0) throughput();
+    if (!only || std::strcmp(only, "service") == 0) service();
     return 0;
 }

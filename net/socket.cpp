@@ -7,11 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 int netsocket = -1;
 int32_t netport = DEFAULTNETPORT;
+SocketBatchRec receivebatch;
+SocketBatchRec sendbatch;
+
+static void emptybatches() {
+    receivebatch.count = receivebatch.next = 0;
+    sendbatch.count = sendbatch.next = 0;
+}
 
 int opennetsocket() {
+    emptybatches();
     if (netsocket < 0) netsocket = socket(AF_INET, SOCK_DGRAM, 0);
     if (netsocket < 0) return -1;
     const int flags = fcntl(netsocket, F_GETFL, 0);
@@ -32,31 +41,80 @@ int opennetsocket() {
 }
 
 void closenetsocket() {
+    emptybatches();
     if (netsocket < 0) return;
     shutdown(netsocket, SHUT_RDWR);
     close(netsocket);
     netsocket = -1;
 }
 
-bool socketsend(const NetAddress& to, const uint8_t* data, int32_t length) {
-    if (netsocket < 0 || to.kind != ADDRESS_IPV4 || length <= 0) return false;
-    const ssize_t sent = sendto(netsocket, data, static_cast<size_t>(length), 0,
-                                reinterpret_cast<const sockaddr*>(&to.ipv4), sizeof to.ipv4);
-    return sent == length;
+int32_t socketqueue(const NetAddress& to, const uint8_t* data, int32_t length) {
+    if (to.kind != ADDRESS_IPV4 || length <= 0 || length > DATAGRAMLIMIT) return 1;
+    const int32_t refused = sendbatch.count == SOCKETBATCH ? socketsendbatch() : 0;
+    const int32_t k = sendbatch.count++;
+    std::memcpy(sendbatch.bytes[k], data, static_cast<size_t>(length));
+    sendbatch.lengths[k] = length;
+    sendbatch.addresses[k] = to;
+    return refused;
 }
 
-int32_t socketreceive(uint8_t* buffer, int32_t size, NetAddress* from) {
-    if (netsocket < 0 || size <= 0) return -1;
-    sockaddr_in sender{};
-    socklen_t senderlength = sizeof sender;
-    for (;;) {
-        const ssize_t got = recvfrom(netsocket, buffer, static_cast<size_t>(size), MSG_TRUNC,
-                                     reinterpret_cast<sockaddr*>(&sender), &senderlength);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        *from = sender.sin_family == AF_INET ? addressfromsocket(sender) : NetAddress{};
-        return got > size ? size + 1 : static_cast<int32_t>(got);
+int32_t socketsendbatch() {
+    const int32_t count = sendbatch.count;
+    sendbatch.count = 0;
+    if (netsocket < 0) return count;
+    iovec vectors[SOCKETBATCH];
+    mmsghdr messages[SOCKETBATCH];
+    for (int32_t k = 0; k < count; k++) {
+        vectors[k] = {sendbatch.bytes[k], static_cast<size_t>(sendbatch.lengths[k])};
+        messages[k] = {};
+        messages[k].msg_hdr.msg_name = &sendbatch.addresses[k].ipv4;
+        messages[k].msg_hdr.msg_namelen = sizeof sendbatch.addresses[k].ipv4;
+        messages[k].msg_hdr.msg_iov = &vectors[k];
+        messages[k].msg_hdr.msg_iovlen = 1;
     }
+    int32_t refused = 0;
+    // The call stops at the first datagram the socket refuses; the rest go in the next one.
+    for (int32_t k = 0; k < count;) {
+        const int sent = sendmmsg(netsocket, messages + k, static_cast<unsigned>(count - k), 0);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) {
+            refused++;
+            k++;
+            continue;
+        }
+        for (int m = 0; m < sent; m++) refused += messages[k + m].msg_len != static_cast<unsigned>(sendbatch.lengths[k + m]);
+        k += sent;
+    }
+    return refused;
+}
+
+int32_t socketreceivebatch() {
+    if (receivebatch.next < receivebatch.count) return 0;
+    receivebatch.count = receivebatch.next = 0;
+    if (netsocket < 0) return 0;
+    iovec vectors[SOCKETBATCH];
+    mmsghdr messages[SOCKETBATCH];
+    sockaddr_in senders[SOCKETBATCH];
+    for (int k = 0; k < SOCKETBATCH; k++) {
+        vectors[k] = {receivebatch.bytes[k], static_cast<size_t>(DATAGRAMLIMIT)};
+        messages[k] = {};
+        messages[k].msg_hdr.msg_name = &senders[k];
+        messages[k].msg_hdr.msg_namelen = sizeof senders[k];
+        messages[k].msg_hdr.msg_iov = &vectors[k];
+        messages[k].msg_hdr.msg_iovlen = 1;
+    }
+    int got;
+    do got = recvmmsg(netsocket, messages, SOCKETBATCH, MSG_DONTWAIT, nullptr);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) return 0;
+    for (int k = 0; k < got; k++) {
+        const bool cut = (messages[k].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+        receivebatch.lengths[k] = cut ? DATAGRAMLIMIT + 1 : static_cast<int32_t>(messages[k].msg_len);
+        const bool ipv4 = messages[k].msg_hdr.msg_namelen >= sizeof senders[k] && senders[k].sin_family == AF_INET;
+        receivebatch.addresses[k] = ipv4 ? addressfromsocket(senders[k]) : NetAddress{};
+    }
+    receivebatch.count = got;
+    return got;
 }
 
 bool socketwait(int32_t milliseconds) {

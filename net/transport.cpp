@@ -19,12 +19,15 @@ int32_t deliveryposition = 0;
 int32_t lasttimerupdate = 0;
 uint16_t deliveryhold = 0;
 
+// Queues a datagram; it goes out with the others at the end of the flush.
 static void senddatagram(const NetAddress& to, const uint8_t* bytes, int32_t length) {
     netstats.sentbytes += length;
     netstats.sentpackets++;
     if (losenextdatagram()) return;
-    if (!socketsend(to, bytes, length)) netstats.senderrors++;
+    netstats.senderrors += socketqueue(to, bytes, length);
 }
+
+static void sendqueued() { netstats.senderrors += socketsendbatch(); }
 
 static void sendtopeer(void* context, const uint8_t* bytes, int32_t length) {
     senddatagram(static_cast<const PeerRec*>(context)->address, bytes, length);
@@ -138,12 +141,22 @@ DatagramCheck acceptdatagram(const uint8_t* bytes, int32_t length, const NetAddr
 
 void readdatagrams() {
     if (!networkon) return;
-    uint8_t bytes[DATAGRAMLIMIT + 1];
-    NetAddress sender;
+    // A batch that came back short emptied the socket: another call would find nothing.
+    bool socketmayholdmore = true;
     for (;;) {
-        const int32_t length = socketreceive(bytes, DATAGRAMLIMIT, &sender);
-        if (length < 0) return;
-        if (acceptdatagram(bytes, length, sender) == DATAGRAM_SHORT && length < DATAGRAMMINIMUM) return;
+        if (receivebatch.next == receivebatch.count) {
+            if (!socketmayholdmore) return;
+            const int32_t taken = socketreceivebatch();
+            if (taken == 0) return;
+            socketmayholdmore = taken == SOCKETBATCH;
+        }
+        // A short datagram ends the reading; the rest of the batch waits for the next, as it
+        // would have waited in the socket.
+        const int32_t k = receivebatch.next++;
+        const int32_t length = receivebatch.lengths[k];
+        if (acceptdatagram(receivebatch.bytes[k], length, receivebatch.addresses[k]) == DATAGRAM_SHORT &&
+            length < DATAGRAMMINIMUM)
+            return;
     }
 }
 
@@ -159,15 +172,25 @@ void flushtransport() {
             peer.needsacknowledgement = ACKNOWLEDGE_NONE;
             continue;
         }
+        // Nothing outstanding and nothing owed: nothing can be due.
+        if (outstanding(peer) == 0 && peer.needsacknowledgement == ACKNOWLEDGE_NONE) continue;
         channelage(peer, elapsed);
         // The newest packets are repeated once per timer tick, not at every read of a fast loop.
         channelflush(peer, sendring, elapsed > 0, sendtopeer, &peer);
     }
+    sendqueued();
 }
 
 int32_t receivepacket(int* p, uint8_t* buffer) {
     if (!networkon || !p || !buffer) return 0;
     readdatagrams();
+    const int32_t length = takepacket(p, buffer);
+    flushtransport();
+    return length;
+}
+
+int32_t takepacket(int* p, uint8_t* buffer) {
+    if (!networkon || !p || !buffer) return 0;
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
     int32_t length = 0;
@@ -187,7 +210,6 @@ int32_t receivepacket(int* p, uint8_t* buffer) {
             break;
         }
     }
-    flushtransport();
     return length;
 }
 
@@ -201,6 +223,7 @@ void sendoutofband(const NetAddress& address, const uint8_t* data, int32_t lengt
     uint8_t bytes[DATAGRAMLIMIT];
     const int32_t size = writeoutofband(0, data, length, bytes);
     if (size > 0) senddatagram(address, bytes, size);
+    sendqueued();
 }
 
 void sendcontrol(const NetAddress& address, const uint8_t* data, int32_t length) {
@@ -208,6 +231,7 @@ void sendcontrol(const NetAddress& address, const uint8_t* data, int32_t length)
     uint8_t bytes[DATAGRAMLIMIT];
     const int32_t size = writeoutofband(SUBPACKET_CONTROL, data, length, bytes);
     if (size > 0) senddatagram(address, bytes, size);
+    sendqueued();
 }
 
 int receiveoutofband(NetAddress* address, uint8_t* buffer, int32_t* size) {

@@ -33,6 +33,9 @@ bool transmitfits(int p, int32_t length);
 // served last that has one: its length (0 when none) with the sender in *p and the data in
 // `buffer` (PACKETLIMIT bytes). Then sends what is due.
 int32_t receivepacket(int* p, uint8_t* buffer);
+// receivepacket's delivery alone: the next packet among those already read, without reading the
+// socket or sending. A caller that takes several packets at once reads before and flushes after.
+int32_t takepacket(int* p, uint8_t* buffer);
 // Gives back the packet receivepacket just delivered from player p: it is delivered again, and
 // p's packets wait until the hold is released (deliveryhold = 0), while the others' go on.
 void holdpacket(int p, const uint8_t* data, int32_t length);
@@ -51,5 +54,6 @@ void readdatagrams();
 // players, out-of-band messages into the inbox, timing messages, acknowledgements. A datagram
 // whose CRC or layout is wrong counts as an error and is ignored whole.
 DatagramCheck acceptdatagram(const uint8_t* bytes, int32_t length, const NetAddress& sender);
-// Ages the resend timers by the ticks since the last flush and sends every player what is due.
+// Ages the resend timers by the ticks since the last flush and sends every player what is due,
+// all datagrams together.
 void flushtransport();

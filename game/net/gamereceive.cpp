@@ -86,7 +86,12 @@ void receivegamepackets() {
     int sender;
     int32_t length;
     // A slave whose queue is full leaves the master's next moves waiting until ticks have run.
-    while ((!slave || queueroom() > 0) && (length = receivepacket(&sender, packet)) > 0)
-        movepackets += handlegamepacket(sender, packet, length);
+    // The socket is read once and what is due sent once for all the packets taken.
+    if (!slave || queueroom() > 0) {
+        readdatagrams();
+        while ((!slave || queueroom() > 0) && (length = takepacket(&sender, packet)) > 0)
+            movepackets += handlegamepacket(sender, packet, length);
+        flushtransport();
+    }
     if (slave) inputclock += (movepackets & 1) == 0 ? (nudgeforward() ? 1 : -1) : 0;
 }
