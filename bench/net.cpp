@@ -1,7 +1,8 @@
 // Prints the transport's throughput over loopback between two processes (datagrams and
 // delivered packets per second) and the cost of a 16-player game's network service per tick on
-// the master beside the cost of the world tick itself (demo level directory as the argument,
-// "data" by default).
+// the master beside the cost of the world tick itself: in all, of our own code alone, and the
+// floor that the bare socket calls of that traffic set on this machine. Arguments: the demo level
+// directory ("data" by default), then "throughput" or "service" for one part alone.
 #include <arpa/inet.h>
 #include <sys/uio.h>
 #include <sys/socket.h>
@@ -141,16 +142,32 @@ void closeslaves(SlaveSocket* slaves) {
     for (int p = 1; p < SERVICEPLAYERS; p++) close(slaves[p].socket);
 }
 
-void sendslavedatagram(SlaveSocket& slave, int32_t masterport, uint16_t acknowledgement, int8_t forward) {
-    DatagramWriterRec writer;
+// The move datagram of a slave that acknowledges `acknowledgement`; its length.
+int32_t writeslavedatagram(SlaveSocket& slave, uint16_t acknowledgement, int8_t forward, DatagramWriterRec& writer) {
     begindatagram(writer);
     const uint8_t move[3] = {PACKET_SLAVEMOVE, MOVEFIELD_FORWARD, static_cast<uint8_t>(forward)};
     uint8_t encoded[16];
     appendencoded(writer, encoded, encodereliable(0, slave.sequence++, move, 3, encoded));
     appendacknowledgement(writer, acknowledgement);
+    return sealdatagram(writer);
+}
+
+void sendslavedatagram(SlaveSocket& slave, int32_t masterport, uint16_t acknowledgement, int8_t forward) {
+    DatagramWriterRec writer;
+    const int32_t length = writeslavedatagram(slave, acknowledgement, forward, writer);
     const NetAddress master = loopbackat(masterport);
-    sendto(slave.socket, writer.bytes, static_cast<size_t>(sealdatagram(writer)), 0,
-           reinterpret_cast<const sockaddr*>(&master.ipv4), sizeof master.ipv4);
+    sendto(slave.socket, writer.bytes, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&master.ipv4),
+           sizeof master.ipv4);
+}
+
+// Puts the datagram where the transport finds what the socket gave it, as if it had come.
+void fakeslavedatagram(SlaveSocket& slave, uint16_t acknowledgement, int8_t forward) {
+    DatagramWriterRec writer;
+    const int32_t length = writeslavedatagram(slave, acknowledgement, forward, writer);
+    const int32_t k = receivebatch.count++;
+    std::memcpy(receivebatch.bytes[k], writer.bytes, static_cast<size_t>(length));
+    receivebatch.lengths[k] = length;
+    receivebatch.addresses[k] = loopbackat(slave.port);
 }
 
 void drain(const SlaveSocket& slave) {
@@ -209,7 +226,16 @@ double socketfloor(int32_t datagrambytes) {
     return spent / SERVICETICKS;
 }
 
-void service() {
+struct ServiceCost {
+    double network, world;    // CPU seconds per tick
+    int32_t datagrambytes;    // of the master's datagrams
+};
+
+// The master of a 16-player game on the demo level, the slaves bare sockets that each send a move
+// and acknowledge everything every tick. Without the socket, the same datagrams are handed to
+// the transport as if the socket had given them, and what it sends goes nowhere: what is left is
+// the cost of our own code.
+ServiceCost service(bool oversocket) {
     netport = 0;
     startmultiplayer(true);
     netgameflag = 1;
@@ -222,9 +248,10 @@ void service() {
         const NetAddress address = loopbackat(slaves[p].port);
         addpeeraddress(&address, p);
     }
+    if (!oversocket) closenetsocket();
     if (setuplevel("vozuzaro.map") != 0) {
         std::printf("the demo level did not load\n");
-        return;
+        return {0, 0, 0};
     }
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
@@ -232,9 +259,14 @@ void service() {
     const int32_t sentbefore = netstats.sentbytes, sentpacketsbefore = netstats.sentpackets;
     double network = 0, world = 0;
     for (int32_t tick = 0; tick < SERVICETICKS; tick++) {
-        for (int p = 1; p < SERVICEPLAYERS; p++)
-            sendslavedatagram(slaves[p], netport, netpeers[p].nextsend, static_cast<int8_t>((tick * 7 + p) % 100));
-        socketwait(5);
+        for (int p = 1; p < SERVICEPLAYERS; p++) {
+            const int8_t forward = static_cast<int8_t>((tick * 7 + p) % 100);
+            if (oversocket)
+                sendslavedatagram(slaves[p], netport, netpeers[p].nextsend, forward);
+            else
+                fakeslavedatagram(slaves[p], netpeers[p].nextsend, forward);
+        }
+        if (oversocket) socketwait(5);
         tickcount += TICKSPERMOVE;
         const double networkstart = seconds(CLOCK_PROCESS_CPUTIME_ID);
         receivegamepackets();
@@ -245,24 +277,44 @@ void service() {
         while (movequeueplay != movequeuefill[0]) runtick();
         world += seconds(CLOCK_PROCESS_CPUTIME_ID) - worldstart;
         network += worldstart - networkstart;
-        for (int p = 1; p < SERVICEPLAYERS; p++) drain(slaves[p]);
+        if (oversocket)
+            for (int p = 1; p < SERVICEPLAYERS; p++) drain(slaves[p]);
     }
     const int32_t datagrambytes = (netstats.sentbytes - sentbefore) / (netstats.sentpackets - sentpacketsbefore);
-    network /= SERVICETICKS;
-    world /= SERVICETICKS;
-    const double floor = socketfloor(datagrambytes);
-    const int32_t datagrams = 2 * (SERVICEPLAYERS - 1);
-    std::printf("16-player game, master:         %10.1f us network service per tick\n", network * 1e6);
-    std::printf("                                %10.1f us world tick\n", world * 1e6);
-    std::printf("                                %10.1f %% of the world tick\n", 100.0 * network / world);
-    std::printf("                                %10.2f us per datagram in or out (%d per tick)\n",
-                network / datagrams * 1e6, datagrams);
-    std::printf("floor, bare batched calls:      %10.1f us per tick (%d in, %d out of %d bytes)\n", floor * 1e6,
-                SERVICEPLAYERS - 1, SERVICEPLAYERS - 1, datagrambytes);
-    std::printf("                                %10.1f %% of the world tick\n", 100.0 * floor / world);
-    std::printf("                                %10.1f us service above the floor\n", (network - floor) * 1e6);
     stopmultiplayer();
     closeslaves(slaves);
+    return {network / SERVICETICKS, world / SERVICETICKS, datagrambytes};
+}
+
+// What one interval costs that holds nothing but the two clock readings that bound it.
+double clockcost() {
+    constexpr int READINGS = 10000;
+    double spent = 0;
+    for (int k = 0; k < READINGS; k++) {
+        const double start = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        spent += seconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+    }
+    return spent / READINGS;
+}
+
+void servicecosts() {
+    const ServiceCost total = service(true);
+    const ServiceCost ours = service(false);
+    const double floor = socketfloor(total.datagrambytes);
+    const int32_t datagrams = 2 * (SERVICEPLAYERS - 1);
+    std::printf("16-player game, master:         %10.1f us network service per tick\n", total.network * 1e6);
+    std::printf("                                %10.1f us world tick\n", total.world * 1e6);
+    std::printf("                                %10.1f %% of the world tick\n", 100.0 * total.network / total.world);
+    std::printf("                                %10.2f us per datagram in or out (%d per tick)\n",
+                total.network / datagrams * 1e6, datagrams);
+    std::printf("our code alone (no socket):     %10.1f us per tick\n", ours.network * 1e6);
+    std::printf("                                %10.1f %% of the world tick (%.1f us)\n", 100.0 * ours.network / ours.world,
+                ours.world * 1e6);
+    std::printf("                                %10.2f us of it reading the clock\n", clockcost() * 1e6);
+    std::printf("floor, bare batched calls:      %10.1f us per tick (%d in, %d out of %d bytes)\n", floor * 1e6,
+                SERVICEPLAYERS - 1, SERVICEPLAYERS - 1, total.datagrambytes);
+    std::printf("                                %10.1f %% of the world tick\n", 100.0 * floor / total.world);
+    std::printf("                                %10.1f us service above the floor\n", (total.network - floor) * 1e6);
 }
 
 }  // namespace
@@ -271,6 +323,6 @@ int main(int count, char** arguments) {
     if (!opendemodata(count, arguments)) return 1;
     const char* only = count > 2 ? arguments[2] : nullptr;
     if (!only || std::strcmp(only, "throughput") == 0) throughput();
-    if (!only || std::strcmp(only, "service") == 0) service();
+    if (!only || std::strcmp(only, "service") == 0) servicecosts();
     return 0;
 }

@@ -1,4 +1,4 @@
-// Network addresses: name lookup, comparison and text.
+// Network addresses: name lookup and text.
 #include "net/address.h"
 
 #include <arpa/inet.h>
@@ -12,12 +12,6 @@
 #include "net/socket.h"
 
 constexpr int HOSTTEXTLIMIT = 256;  // characters of a host name looked up, terminator included
-
-bool sameaddress(const NetAddress& a, const NetAddress& b) {
-    if (a.kind == ADDRESS_NONE || a.kind != b.kind) return false;
-    if (a.kind != ADDRESS_IPV4) return false;
-    return a.ipv4.sin_addr.s_addr == b.ipv4.sin_addr.s_addr && a.ipv4.sin_port == b.ipv4.sin_port;
-}
 
 void formataddress(const NetAddress& address, char* text, int32_t size) {
     if (size <= 0) return;

@@ -15,8 +15,12 @@ struct NetAddress {
     sockaddr_in ipv4;
 };
 
-// True when both have the same nonzero kind and, for IPv4, the same address and port.
-bool sameaddress(const NetAddress& a, const NetAddress& b);
+// True when both have the same nonzero kind and, for IPv4, the same address and port. Inline:
+// every datagram that arrives is looked up among the players with it.
+inline bool sameaddress(const NetAddress& a, const NetAddress& b) {
+    return a.kind == ADDRESS_IPV4 && b.kind == ADDRESS_IPV4 && a.ipv4.sin_addr.s_addr == b.ipv4.sin_addr.s_addr &&
+           a.ipv4.sin_port == b.ipv4.sin_port;
+}
 // "%s:%d" with the dotted address and the port, or "Invalid" for an address of no known kind.
 void formataddress(const NetAddress& address, char* text, int32_t size);
 // Looks up "name" or "name:port" (the port is used only when everything after the last colon

@@ -19,10 +19,10 @@ int32_t outstanding(const PeerRec& peer) { return distance(peer.oldestunacknowle
 ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
     if (length < 1 || length > PACKETLIMIT) return CHANNEL_IGNORED;
     if (outstanding(peer) >= SENDWINDOW - 1) return CHANNEL_FULL;
-    uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
-    const int32_t size = encodereliable(flags, peer.nextsend, data, length, encoded);
-    const int32_t offset = ringstore(ring, encoded, size);
+    const int32_t size = length + RELIABLEHEADER;
+    const int32_t offset = ringreserve(ring, size);
     if (offset < 0) return CHANNEL_FULL;
+    encodereliable(flags, peer.nextsend, data, length, ring.bytes + offset);
     peer.sent[slot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
     peer.nextsend++;
     return CHANNEL_STORED;
@@ -116,6 +116,11 @@ static int32_t builddatagram(PeerRec& peer, const PacketRingRec& ring, DatagramW
 }
 
 void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context) {
+    // With nothing outstanding only an acknowledgement owed from before can go.
+    if (outstanding(peer) == 0 && !(renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED)) {
+        if (peer.needsacknowledgement != ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_OWED;
+        return;
+    }
     uint16_t newest = peer.nextsend;
     for (int k = 0; renewnewest && k < peer.resendwindow && newest != peer.oldestunacknowledged; k++) {
         newest--;

@@ -35,20 +35,21 @@ struct PingSlotRec {
     int32_t replytime;  // -1 while unanswered
 };
 
+// What every datagram and flush looks at comes first, together, before the slot arrays.
 struct PeerRec {
     NetAddress address;
     int32_t identifier;           // given by the host; orders the player list
     uint16_t nextsend;            // sequence of the next reliable packet to this player
     uint16_t oldestunacknowledged;
-    SentSlotRec sent[SENDWINDOW];
     uint16_t nextexpected;        // next sequence to deliver from this player
-    ReceivedSlotRec received[SENDWINDOW];
     uint8_t needsacknowledgement; // ACKNOWLEDGE_NONE, _ARRIVED or _OWED
     uint16_t roundtrip;           // average, in timer ticks
     uint8_t losspercent;
     uint16_t resendtimeout;       // RESENDTIMEOUTMIN .. RESENDNOW
     uint8_t resendwindow;
     PingSlotRec pings[PINGSLOTS];
+    SentSlotRec sent[SENDWINDOW];
+    ReceivedSlotRec received[SENDWINDOW];
 };
 
 // What a player is owed: a reliable packet arrived since the last flush, or already before it and
@@ -70,6 +71,8 @@ ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacket
 // Frees what the player acknowledged (everything before `sequence`, when `sequence` lies between
 // the oldest unacknowledged and the next to send) and makes the oldest still outstanding due.
 void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence);
+// Whether the next expected packet has arrived.
+inline bool channelready(const PeerRec& peer) { return peer.received[peer.nextexpected & (SENDWINDOW - 1)].length != 0; }
 // Delivers the next expected packet when it has arrived: its length (0 when it has not), its
 // flags, and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
 int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags);

@@ -53,9 +53,9 @@ int peeraddress(int p, NetAddress* address, int32_t* identifier) {
 }
 
 int findpeer(const NetAddress& address) {
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
-    for (int k = 0; k < count; k++)
-        if (sameaddress(netpeers[order[k]].address, address)) return order[k];
+    // The list is walked as playerorder walks it, without copying it out first.
+    int steps = 0;
+    for (int p = firstplayer; p >= 0 && p < MAXPLAYERS && steps < MAXPLAYERS; p = nextplayer[p], steps++)
+        if (sameaddress(netpeers[p].address, address)) return p;
     return -1;
 }

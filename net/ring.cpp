@@ -13,10 +13,9 @@ static int32_t findfree(const PacketRingRec& ring, int32_t start, int32_t length
     int32_t at = start + length > RINGBYTES ? 0 : start;
     int32_t tried = 0;
     while (tried <= RINGBYTES) {
-        int32_t run = 0;
-        while (run < length && ring.inuse[at + run] == 0) run++;
-        if (run == length) return at;
-        const int32_t skip = run + 1;
+        const void* stored = std::memchr(ring.inuse + at, 1, static_cast<size_t>(length));
+        if (!stored) return at;
+        const int32_t skip = static_cast<int32_t>(static_cast<const uint8_t*>(stored) - (ring.inuse + at)) + 1;
         at += skip;
         tried += skip;
         if (at + length > RINGBYTES) {
@@ -27,14 +26,19 @@ static int32_t findfree(const PacketRingRec& ring, int32_t start, int32_t length
     return -1;
 }
 
-int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length) {
+int32_t ringreserve(PacketRingRec& ring, int32_t length) {
     if (length <= 0 || length > RINGBYTES) return -1;
     const int32_t offset = findfree(ring, ring.position, length);
     if (offset < 0) return -1;
-    std::memcpy(ring.bytes + offset, data, static_cast<size_t>(length));
     std::memset(ring.inuse + offset, 1, static_cast<size_t>(length));
     ring.position = offset + length;
     if (ring.position >= RINGBYTES) ring.position = 0;
+    return offset;
+}
+
+int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length) {
+    const int32_t offset = ringreserve(ring, length);
+    if (offset >= 0) std::memcpy(ring.bytes + offset, data, static_cast<size_t>(length));
     return offset;
 }
 

@@ -10,11 +10,13 @@ constexpr int32_t RINGBYTES = 16384;
 // packet is never overwritten: when its place is taken, the next free place after it is used.
 struct PacketRingRec {
     uint8_t bytes[RINGBYTES];
-    uint8_t inuse[RINGBYTES];  // nonzero under a stored packet
+    uint8_t inuse[RINGBYTES];  // 1 under a stored packet, else 0
     int32_t position;          // where the next packet is tried first
 };
 
 void clearring(PacketRingRec& ring);
+// Takes a free place of `length` bytes for the caller to write: its offset, or -1 when there is none.
+int32_t ringreserve(PacketRingRec& ring, int32_t length);
 // Copies `length` bytes into the ring: their offset, or -1 when no free place holds them.
 int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length);
 // Whether `count` packets of `length` bytes stored one after another would all find a place.

@@ -172,8 +172,6 @@ void flushtransport() {
             peer.needsacknowledgement = ACKNOWLEDGE_NONE;
             continue;
         }
-        // Nothing outstanding and nothing owed: nothing can be due.
-        if (outstanding(peer) == 0 && peer.needsacknowledgement == ACKNOWLEDGE_NONE) continue;
         channelage(peer, elapsed);
         // The newest packets are repeated once per timer tick, not at every read of a fast loop.
         channelflush(peer, sendring, elapsed > 0, sendtopeer, &peer);
@@ -196,13 +194,17 @@ int32_t takepacket(int* p, uint8_t* buffer) {
     int32_t length = 0;
     int start = 0;
     for (int k = 0; k < count; k++)
-        if (order[k] == deliveryposition) start = k + 1;
+        if (order[k] == deliveryposition) {
+            start = k + 1;
+            break;
+        }
     for (int step = 0; step < count && length == 0; step++) {
-        const int player = order[(start + step) % count];
-        if (player == localplayer || (deliveryhold & (1u << player)) != 0) continue;
+        const int at = start + step;
+        const int player = order[at < count ? at : at - count];
+        if (!channelready(netpeers[player]) || player == localplayer || (deliveryhold & (1u << player)) != 0) continue;
         uint8_t flags = 0;
         int32_t taken;
-        while ((taken = channeltake(netpeers[player], receivering, buffer, &flags)) > 0) {
+        while (channelready(netpeers[player]) && (taken = channeltake(netpeers[player], receivering, buffer, &flags)) > 0) {
             if ((flags & SUBPACKET_CONTROL) != 0) continue;
             length = taken;
             *p = player;

@@ -31,4 +31,27 @@ TEST(Crc32, ContinuesAcrossPieces) {
     }
 }
 
+// The definition itself, one bit at a time, against which the table-driven steps are checked.
+uint32_t bitwisecrc32(const uint8_t* data, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; i++) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; bit++) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+TEST(Crc32, EveryLengthAndAlignmentMatchesTheBitwiseDefinition) {
+    uint8_t data[80];
+    uint32_t seed = 12345;
+    for (uint8_t& byte : data) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    for (size_t start = 0; start < 8; start++)
+        for (size_t length = 0; start + length <= sizeof data; length++)
+            ASSERT_EQ(crc32(data + start, length), bitwisecrc32(data + start, length))
+                << "start " << start << ", length " << length;
+}
+
 }  // namespace
