@@ -5,11 +5,14 @@
 // ns per pixel, the split of the time between the renderer's stages and what a frame draws on
 // average (each time the fastest of five passes), and the polygonal software renderers' speed
 // on the same views at 640x480. With --frames N only the first N views are drawn, once to warm
-// up and once in `countedframe`, for instruction counts under callgrind:
-//   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
+// up and once in `countedframe`, for instruction counts under callgrind; --mode N draws those
+// frames with render mode N (0, 1 or 2) instead of the classic renderer, and the CRC-32 of the
+// counted frames tells whether a change of the renderer moved any pixel:
+//   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 --mode 2 640x480
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "game/screen/pool.h"
 #include "game/screen/screen.h"
 #include "game/screen/statusbar.h"
+#include "pictures/crc32.h"
 #include "render/classic/camera.h"
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
@@ -89,11 +93,14 @@ const char* const STAGENAMES[RENDERSTAGECOUNT] = {"other", "scan", "walls", "fla
 int main(int argc, char** argv) {
     const char* directory = "data";
     int framelimit = 0;
+    int countedmode = 0;
     std::vector<ScreenSize> sizes;
     for (int i = 1; i < argc; i++) {
         ScreenSize size{};
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             framelimit = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+            countedmode = std::clamp(std::atoi(argv[++i]), 0, 2);
         } else if (std::sscanf(argv[i], "%dx%d", &size.width, &size.height) == 2 && size.width >= 64 &&
                    size.height >= 64 && size.width <= 1600 && size.height <= 1200) {
             sizes.push_back(size);
@@ -147,9 +154,16 @@ int main(int argc, char** argv) {
 
         for (const LevelView& view : path) benchframe(view, true);
         if (framelimit > 0) {
-            for (const LevelView& view : path) countedframe(view);
-            std::printf("render %dx%d: %d frames counted, %.0f pixels of 3D view\n", size.width, size.height,
-                        frames, viewpixels);
+            rendermode = countedmode;
+            for (const LevelView& view : path) benchframe(view, false);
+            uint32_t checksum = 0;
+            for (const LevelView& view : path) {
+                countedframe(view);
+                checksum = crc32(frame.data(), frame.size(), checksum);
+            }
+            rendermode = 0;
+            std::printf("render mode %d %dx%d: %d frames counted, %.0f pixels of 3D view, frames' CRC-32 %08x\n",
+                        countedmode, size.width, size.height, frames, viewpixels, checksum);
             continue;
         }
         resetrenderstats();
