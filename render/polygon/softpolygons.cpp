@@ -26,6 +26,7 @@ constexpr int BLOCK = 16;  // pixels between exact perspective divisions
 constexpr double FARTHEST = INT32_MAX - 0x4000;
 
 int32_t rowleft[VIEWROWLIMIT + 1], rowright[VIEWROWLIMIT + 1];  // the edge table of one polygon
+int32_t columntop[VIEWCOLUMNLIMIT + 1], columnbottom[VIEWCOLUMNLIMIT + 1];  // rows [top, bottom) per column
 
 uint8_t* viewpixels() { return framebase + rowoffsets[viewtop] + viewleft; }
 
@@ -34,37 +35,61 @@ int32_t roundfixed(double x) {
     return static_cast<int32_t>((static_cast<int64_t>(clamped * 16384.0) + 8192) >> 14);
 }
 
-// Rows first..last - 1 with their [left, right) columns; false when no row is covered.
-bool buildedges(const double* x, const double* y, int count, int32_t& first, int32_t& last) {
-    double top = y[0], bottom = y[0];
-    for (int i = 1; i < count; i++) {
-        top = std::min(top, y[i]);
-        bottom = std::max(bottom, y[i]);
+// Polygons cover the pixel centres within this distance outside their edges. Two surfaces
+// meeting along an edge reach it from vertices computed apart (span pieces, merged spans) and
+// by rows or by columns, so a centre on the edge itself could fall to neither; with the margin
+// both take it, and the one drawn later keeps it.
+constexpr double EDGEMARGIN = 1.0 / 256;
+
+// Along an edge from (along a, across a) to (along b, across b), sorted along, the pixels of
+// lines first..last - 1 (rows, or columns) get their [low, high) extent across.
+void edgeextents(double alonga, double acrossa, double alongb, double acrossb, int32_t first, int32_t last,
+                 int32_t* low, int32_t* high) {
+    const int32_t from = std::max(first, roundfixed(alonga - EDGEMARGIN));
+    const int32_t to = std::min(last, roundfixed(alongb + EDGEMARGIN));
+    const double step = (acrossb - acrossa) / (alongb - alonga);
+    const double least = std::min(acrossa, acrossb), most = std::max(acrossa, acrossb);
+    for (int32_t line = from; line < to; line++) {
+        // Lines within the margin beyond an end see the end itself, not the edge run on.
+        const double across = std::clamp(acrossa + (line + 0.5 - alonga) * step, least, most);
+        low[line] = std::min(low[line], roundfixed(across - EDGEMARGIN));
+        high[line] = std::max(high[line], roundfixed(across + EDGEMARGIN));
     }
-    first = std::max(0, roundfixed(top));
-    last = std::min(viewheight, roundfixed(bottom));
+}
+
+// Lines first..last - 1 (rows when `rows`, else columns) with their [low, high) extent across,
+// by the pixel-centre rule with the edge margin; false when no line is covered.
+bool buildextents(const double* x, const double* y, int count, bool rows, int32_t* low, int32_t* high,
+                  int32_t& first, int32_t& last) {
+    const double* along = rows ? y : x;
+    const double* across = rows ? x : y;
+    double least = along[0], most = along[0];
+    for (int i = 1; i < count; i++) {
+        least = std::min(least, along[i]);
+        most = std::max(most, along[i]);
+    }
+    first = std::max(0, roundfixed(least - EDGEMARGIN));
+    last = std::min(rows ? viewheight : viewwidth, roundfixed(most + EDGEMARGIN));
     if (first >= last) return false;
-    for (int32_t r = first; r < last; r++) {
-        rowleft[r] = INT32_MAX;
-        rowright[r] = INT32_MIN;
+    for (int32_t line = first; line < last; line++) {
+        low[line] = INT32_MAX;
+        high[line] = INT32_MIN;
     }
     for (int i = 0; i < count; i++) {
         const int j = i + 1 == count ? 0 : i + 1;
-        double ya = y[i], yb = y[j], xa = x[i], xb = x[j];
-        if (ya == yb) continue;
-        if (ya > yb) {
-            std::swap(ya, yb);
-            std::swap(xa, xb);
-        }
-        const int32_t r0 = std::max(first, roundfixed(ya)), r1 = std::min(last, roundfixed(yb));
-        const double step = (xb - xa) / (yb - ya);
-        for (int32_t r = r0; r < r1; r++) {
-            const int32_t column = roundfixed(xa + (r + 0.5 - ya) * step);
-            rowleft[r] = std::min(rowleft[r], column);
-            rowright[r] = std::max(rowright[r], column);
+        if (along[i] == along[j]) continue;
+        if (along[i] < along[j]) {
+            edgeextents(along[i], across[i], along[j], across[j], first, last, low, high);
+        } else {
+            edgeextents(along[j], across[j], along[i], across[i], first, last, low, high);
         }
     }
     return true;
+}
+
+// Rows first..last - 1 with their [left, right) columns; false when no row is covered.
+bool buildedges(const double* x, const double* y, int count, int32_t& first, int32_t& last) {
+    return buildextents(x, y, count, true, rowleft, rowright, first, last);
 }
 
 // Everything the textured loop needs of the surface, set once per polygon.
@@ -239,40 +264,10 @@ void flatpolygon(const double* x, const double* y, int count, const uint8_t* sha
     }
 }
 
-int32_t columntop[VIEWCOLUMNLIMIT + 1], columnbottom[VIEWCOLUMNLIMIT + 1];  // rows [top, bottom) per column
-
-// Columns first..last - 1 with their [top, bottom) rows, by the same pixel-centre rule as
-// the rows of buildedges.
+// Columns first..last - 1 with their [top, bottom) rows, by the same rule as the rows of
+// buildedges.
 bool buildcolumns(const double* x, const double* y, int count, int32_t& first, int32_t& last) {
-    double leftmost = x[0], rightmost = x[0];
-    for (int i = 1; i < count; i++) {
-        leftmost = std::min(leftmost, x[i]);
-        rightmost = std::max(rightmost, x[i]);
-    }
-    first = std::max(0, roundfixed(leftmost));
-    last = std::min(viewwidth, roundfixed(rightmost));
-    if (first >= last) return false;
-    for (int32_t c = first; c < last; c++) {
-        columntop[c] = INT32_MAX;
-        columnbottom[c] = INT32_MIN;
-    }
-    for (int i = 0; i < count; i++) {
-        const int j = i + 1 == count ? 0 : i + 1;
-        double xa = x[i], xb = x[j], ya = y[i], yb = y[j];
-        if (xa == xb) continue;
-        if (xa > xb) {
-            std::swap(xa, xb);
-            std::swap(ya, yb);
-        }
-        const int32_t c0 = std::max(first, roundfixed(xa)), c1 = std::min(last, roundfixed(xb));
-        const double step = (yb - ya) / (xb - xa);
-        for (int32_t c = c0; c < c1; c++) {
-            const int32_t row = roundfixed(ya + (c + 0.5 - xa) * step);
-            columntop[c] = std::min(columntop[c], row);
-            columnbottom[c] = std::max(columnbottom[c], row);
-        }
-    }
-    return true;
+    return buildextents(x, y, count, false, columntop, columnbottom, first, last);
 }
 
 // A surface whose depth and u change only across the screen (an upright wall or panel seen

@@ -193,8 +193,9 @@ TEST_F(DemoLevelModes, ARolledViewIsCoveredInBothPolygonalModes) {
 }
 
 // From the middle of every sector of the level, in four directions, both polygonal modes cover
-// the whole view: no crack between surfaces lets the cleared frame show through. (Blocking
-// portals show their masked tile's transparent texels as colour 255 in every mode.)
+// the whole view: no crack between surfaces lets the cleared frame show through, not even a
+// pixel. (Blocking portals show their masked tile's transparent texels as colour 255 in every
+// mode.)
 TEST_F(DemoLevelModes, EverySectorIsCoveredInBothPolygonalModes) {
     constexpr uint8_t UNDRAWN = 255;
     skytilebits = 1;
@@ -223,7 +224,8 @@ TEST_F(DemoLevelModes, EverySectorIsCoveredInBothPolygonalModes) {
                 if (mode == 2) drawmasked();  // for the sanitizers: every sprite of the level
                 if (classic != 0 && mode == 1) continue;  // flat mode paints blocking portals whole
                 worst = std::max(worst, undrawn);
-                EXPECT_LT(undrawn, classic == 0 ? 40 : 40 + classic / 10)
+                // Blocking portals' masks are sampled apart from the classic renderer's.
+                EXPECT_LE(undrawn, classic == 0 ? 0 : 40 + classic / 10)
                     << "sector " << s << " angle " << angle << " mode " << mode << " classic " << classic;
                 views++;
             }

@@ -74,9 +74,9 @@ TEST_F(PolygonFixture, FramesOfBothSoftwareModesArePinned) {
     const Case cases[] = {
         {"poly-tworooms-flat", fixturetworooms, 600, 1024, 0, 100, 1, 0x6706277f},
         {"poly-tworooms", fixturetworooms, 600, 1024, 0, 100, 2, 0x27a07811},
-        {"poly-tworooms-angled", fixturetworooms, 1500, 300, 180, 100, 2, 0x95b6b3b6},
+        {"poly-tworooms-angled", fixturetworooms, 1500, 300, 180, 100, 2, 0x417d7879},
         {"poly-slope", fixtureslope, 1000, 1024, 0, 100, 2, 0xad1a76ff},
-        {"poly-sky", fixturesky, 2048, 3000, 1536, 160, 2, 0xce9b6cfe},
+        {"poly-sky", fixturesky, 2048, 3000, 1536, 160, 2, 0x73687e43},
         {"poly-oneroom-sprite", fixtureoneroom, 600, 1024, 0, 100, 2, 0xa4086ce3},
     };
     for (const Case& c : cases) {
@@ -226,6 +226,23 @@ TEST(PolygonSpans, ACeilingThenAFloorEdgeLeaveTheSlabBetweenThem) {
     coverspans(0.0f, -10000.0f, 100.0f, -10000.0f);  // a solid wall closes it
     EXPECT_EQ(spanopen(0.0f, 100.0f), 0);
     rendermode = saved;
+}
+
+TEST_F(PolygonFixture, SurfacesMeetingOnPixelCentresLeaveNoCrackBetweenThem) {
+    load(fixtureoneroom());
+    // Along the wall y = 0, 128 units off it and 2560 below the ceiling: the wall's top edge
+    // runs at 45 degrees into the view centre (160, 100) through a pixel centre on every row,
+    // the ceiling above it drawn by rows and the wall below it by columns.
+    for (int mode : {1, 2}) {
+        rendermode = mode;
+        std::fill(harness.frame.begin(), harness.frame.end(), UNDRAWN);
+        drawscene(1024, 128, FIXTURECEILING + 2560, 0, 100, 0);
+        harness.save(mode == 1 ? "poly-edge-centres-flat" : "poly-edge-centres", 3);
+        long onedge = 0;
+        for (int r = 0; r < HEIGHT / 2; r++) onedge += harness.pixel(r + 60, r) == UNDRAWN;
+        EXPECT_EQ(onedge, 0) << "mode " << mode;
+        EXPECT_EQ(undrawn(), 0) << "mode " << mode;
+    }
 }
 
 TEST_F(PolygonFixture, ACounterClockwisePolygonIsNotDrawn) {
