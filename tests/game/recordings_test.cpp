@@ -15,9 +15,11 @@
 
 #include "game/demo/demofile.h"
 #include "game/demo/hashlog.h"
+#include "game/save/savefile.h"
 #include "game/worldhash.h"
 #include "pictures/crc32.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/recordedworld.h"
 #include "tests/support/recordingscripts.h"
 #include "tests/support/xdisplay.h"
 
@@ -72,6 +74,25 @@ std::string differingparts(const std::string& expected, const std::string& actua
             parts += std::string(parts.empty() ? "" : ", ") + worldpartname(part);
     }
     return parts.empty() ? "the whole hash only" : parts;
+}
+
+std::string storedhashes(const char* name) {
+    return readwholefile(std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/" + name + ".hashes");
+}
+
+// Runs recorded ticks in this process up to tick `until`, each against its stored line; false
+// after the first that differs, which is reported.
+bool playto(const char* name, int until, const std::vector<std::string>& expected) {
+    while (recordedposition() < until && runrecordedtick()) {
+        const size_t tick = static_cast<size_t>(recordedposition());
+        const std::string actual = worldhashline();
+        if (tick <= expected.size() && actual == expected[tick - 1]) continue;
+        ADD_FAILURE() << name << ": the world first differs after tick " << tick << " in "
+                      << (tick <= expected.size() ? differingparts(expected[tick - 1], actual) : "a tick beyond the list")
+                      << "\n  stored " << (tick <= expected.size() ? expected[tick - 1] : "") << "\n  now    " << actual;
+        return false;
+    }
+    return true;
 }
 
 struct TimedRun {
@@ -204,4 +225,35 @@ TEST(RecordedGames, EveryRecordingReproducesItsStoredHashes) {
             break;
         }
     }
+}
+
+// Saving and loading in the middle of a recorded game: the loaded world is the one saved, and
+// the moves played again from there give the stored hashes once more.
+TEST(RecordedGames, AGameSavedAndLoadedMidRunGoesOnAsItsRecordingSays) {
+    int checked = 0;
+    for (int i = 0; i < RECORDINGSCRIPTCOUNT; i++) {
+        const RecordingScript& script = RECORDINGSCRIPTS[i];
+        if (script.saveat <= 0) continue;
+        checked++;
+        const std::vector<std::string> expected = lines(storedhashes(script.name));
+        ASSERT_EQ(expected.size(), static_cast<size_t>(script.ticks)) << script.name;
+        ASSERT_NO_FATAL_FAILURE(startrecordedworld(script.players, recordingmoves(script)));
+        ASSERT_EQ(chdir(makescratchdirectory(script.name).c_str()), 0);
+        if (!playto(script.name, script.saveat, expected)) continue;
+        ASSERT_EQ(writesavefile(), 0) << script.name;
+        if (!playto(script.name, script.loadat, expected)) continue;
+        ASSERT_EQ(readsavefile(), 0) << script.name;
+        const std::string loaded = worldhashline();
+        const std::string& saved = expected[static_cast<size_t>(script.saveat) - 1];
+        if (loaded != saved) {
+            ADD_FAILURE() << script.name << ": the game loaded after tick " << script.loadat
+                          << " is not the one saved after tick " << script.saveat << " in "
+                          << differingparts(saved, loaded) << "\n  saved  " << saved << "\n  loaded " << loaded;
+            continue;
+        }
+        setrecordedposition(script.saveat);
+        playto(script.name, script.ticks, expected);
+        EXPECT_EQ(recordedposition(), script.ticks) << script.name;
+    }
+    EXPECT_GT(checked, 0) << "no recording saves and loads";
 }

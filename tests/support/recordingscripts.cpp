@@ -18,7 +18,7 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     {"combat-02", RECORD_COMBAT, 1, 1500, 22},
     {"combat-03", RECORD_COMBAT, 1, 1500, 23},
     {"combat-04", RECORD_COMBAT, 1, 1500, 24},
-    {"combat-long", RECORD_COMBAT, 1, 6000, 25},
+    {"combat-long", RECORD_COMBAT, 1, 6000, 25, 2500, 3100},
     {"split-2", RECORD_RANDOM, 2, 1500, 31},
     {"split-3", RECORD_COMBAT, 3, 1500, 32},
     {"split-4", RECORD_RANDOM, 4, 1500, 33},
@@ -27,7 +27,7 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     // Long split-screen games: every player dies and respawns several times, they ride the train,
     // the carousel, lifts, doors and the swinging door, fire the seeker, and creatures breed into
     // the hundreds.
-    {"split-3-long", RECORD_COMBAT, 3, 12000, 32},
+    {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 7000, 7400},
     {"split-4-long", RECORD_RANDOM, 4, 12000, 33},
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];

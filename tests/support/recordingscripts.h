@@ -22,6 +22,11 @@ struct RecordingScript {
     int players;       // players in the list, 1 .. 4 here
     int ticks;
     uint32_t seed;
+    // When saveat is above 0, the suite also plays the game in its own process, saves it after
+    // tick saveat, plays on to tick loadat, loads it and plays from tick saveat again: the world
+    // must go on as the stored hash list says.
+    int saveat;
+    int loadat;
 };
 
 extern const RecordingScript RECORDINGSCRIPTS[];

@@ -1,0 +1,46 @@
+// Recorded games played in the test process through the game's own playback.
+#include "tests/support/recordedworld.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/demo/hashlog.h"
+#include "game/demo/playback.h"
+#include "game/level.h"
+#include "game/player/players.h"
+#include "tests/support/demolevel.h"
+#include "world/tiles.h"
+
+#ifdef TORVEX_DATA_DIR
+
+void startrecordedworld(int listed, const std::vector<MoveRec>& moves) {
+    char previous[PATH_MAX];
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
+    // The tiles the game creates at start-up: a shot turns a wall of tile 48 into the composite.
+    ASSERT_TRUE(createtile(34, 128, 128));
+    ASSERT_TRUE(createtile(9215, 64, 64));
+    // A level start keeps some fields of the records (the pool timers, the last tick's buttons,
+    // the falling speed); the game process starts them at 0.
+    for (int p = 0; p < MAXPLAYERS; p++) players[p] = PlayerRec{};
+    ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
+    demoheader = DemoHeader{};
+    demoheader.playercount = static_cast<uint8_t>(listed);
+    demoheader.tickcount = static_cast<int32_t>(moves.size() / static_cast<size_t>(listed));
+    demomoves = moves;
+    startdemoplayers();
+}
+
+bool runrecordedtick() { return rundemotick(); }
+
+int recordedposition() { return demoposition; }
+
+void setrecordedposition(int tick) { demoposition = tick; }
+
+std::string worldhashline() {
+    char line[HASHLINELENGTH + 1];
+    formatworldhashline(line);
+    return line;
+}
+
+#endif
