@@ -3,6 +3,86 @@
 
 #include <cstdio>
 
+namespace {
+
+// Through the warps to the machine hall: the lever opens the vault, the conveyor and the vault
+// give ammunition of every kind, every weapon is fired across the hall, then a jump into the
+// lava pit and onto the floating platform, a ride on it, and a ride on the carousel.
+constexpr RouteStep MACHINEHALL[] = {
+    {ROUTE_GO, 768, 3328, 0, 0},      // into the start room's warp
+    {ROUTE_GO, 1700, 9472, 0, 0},     // out of the warp it leads to
+    {ROUTE_GO, 768, 9472, 0, 0},      // and in again, to the big hall's warp
+    {ROUTE_GO, 10800, 8704, 0, 0},
+    {ROUTE_GO, 9400, 8704, 0, 0},     // through the passage into the machine hall
+    {ROUTE_GO, 8960, 9850, 0, 0},
+    {ROUTE_FACE, 8960, 10240, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the vault lever
+    {ROUTE_GO, 6144, 9900, 0, 0},
+    {ROUTE_GO, 6144, 10880, 0, 0},    // ammunition B on the conveyor
+    {ROUTE_GO, 7936, 9900, 0, 0},
+    {ROUTE_GO, 7936, 10500, 0, 0},
+    {ROUTE_GO, 7680, 10880, 0, 0},    // ammunition G in the vault
+    {ROUTE_GO, 8192, 10880, 0, 0},    // ammunition M
+    {ROUTE_GO, 7936, 10300, 0, 0},
+    {ROUTE_GO, 7936, 9400, 0, 0},
+    {ROUTE_FIRE, 9000, 4000, 6, 0},
+    {ROUTE_FIRE, 9000, 4000, 3, 1},
+    {ROUTE_FIRE, 8000, 6500, 3, 2},   // grenades
+    {ROUTE_FIRE, 9000, 4000, 2, 3},
+    {ROUTE_FIRE, 9000, 4000, 2, 4},
+    {ROUTE_GO, 6400, 6700, 0, 0},
+    {ROUTE_GO, 6400, 5900, 0, 0},     // down into the pit
+    {ROUTE_BOARD, 49, 0, 0, 0},       // onto the platform
+    {ROUTE_WAIT, 0, 0, 300, 0},
+    {ROUTE_JUMP, 6400, 6800, 0, 0},
+    {ROUTE_GO, 7168, 8192, 0, 0},     // onto the carousel
+    {ROUTE_WAIT, 0, 0, 200, 0},
+    {ROUTE_END, 0, 0, 0, 0},
+};
+constexpr const RouteStep* MACHINEHALLROUTES[] = {MACHINEHALL};
+
+// Two players: the first opens the east door and waits at the lift; the second pulls the lift's
+// lever, and pulls it again once the first stands in the lift, which rises under him. Then the
+// second goes through the warps to the swinging door of the big hall and through it.
+constexpr RouteStep LIFTRIDER[] = {
+    {ROUTE_GO, 3800, 2048, 0, 0},
+    {ROUTE_FACE, 4400, 2048, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the east door
+    {ROUTE_WAIT, 0, 0, 40, 0},
+    {ROUTE_GO, 4700, 2048, 0, 0},
+    {ROUTE_GO, 6100, 2048, 0, 0},     // before the lift
+    {ROUTE_WAIT, 0, 0, 60, 0},
+    {ROUTE_GO, 6528, 2048, 0, 0},     // into it once it is down
+    {ROUTE_WAIT, 0, 0, 400, 0},
+    {ROUTE_END, 0, 0, 0, 0},
+};
+constexpr RouteStep LEVERPULLER[] = {
+    {ROUTE_WAIT, 0, 0, 90, 0},
+    {ROUTE_GO, 3800, 2048, 0, 0},
+    {ROUTE_GO, 4700, 2048, 0, 0},
+    {ROUTE_GO, 6016, 1250, 0, 0},
+    {ROUTE_FACE, 6016, 900, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the lift comes down
+    {ROUTE_WAIT, 0, 0, 150, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // and goes up again
+    {ROUTE_WAIT, 0, 0, 100, 0},
+    {ROUTE_GO, 4600, 2048, 0, 0},
+    {ROUTE_GO, 3700, 2048, 0, 0},
+    {ROUTE_GO, 768, 3328, 0, 0},
+    {ROUTE_GO, 1700, 9472, 0, 0},
+    {ROUTE_GO, 768, 9472, 0, 0},
+    {ROUTE_GO, 14592, 4500, 0, 0},
+    {ROUTE_FACE, 14592, 3500, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the swinging door
+    {ROUTE_WAIT, 0, 0, 30, 0},
+    {ROUTE_GO, 14592, 3592, 0, 0},
+    {ROUTE_GO, 14592, 2600, 0, 0},
+    {ROUTE_END, 0, 0, 0, 0},
+};
+constexpr const RouteStep* LIFTANDSWINGROUTES[] = {LIFTRIDER, LEVERPULLER};
+
+}  // namespace
+
 const RecordingScript RECORDINGSCRIPTS[] = {
     {"still", RECORD_STILL, 1, 600, 0},
     {"walk", RECORD_WALK, 1, 2000, 1},
@@ -29,6 +109,8 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     // the hundreds.
     {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 7000, 7400},
     {"split-4-long", RECORD_RANDOM, 4, 12000, 33},
+    {"machine-hall", RECORD_ROUTE, 1, 1800, 0, 800, 1100, MACHINEHALLROUTES},
+    {"lift-split-2", RECORD_ROUTE, 2, 1000, 0, 0, 0, LIFTANDSWINGROUTES},
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
 
@@ -49,7 +131,8 @@ int8_t clampbyte(int v) { return static_cast<int8_t>(v < -127 ? -127 : v > 127 ?
 MoveRec segmentmove(RecordingStyle style, ScriptRandom& random, int tick) {
     MoveRec move{};
     switch (style) {
-    case RECORD_STILL: break;
+    case RECORD_STILL:
+    case RECORD_ROUTE: break;
     case RECORD_WALK:
         move.forward = clampbyte(random.range(0, 3) == 0 ? 40 : 120);
         move.turn = clampbyte(random.range(-12, 12));
@@ -91,6 +174,7 @@ MoveRec segmentmove(RecordingStyle style, ScriptRandom& random, int tick) {
 }  // namespace
 
 std::vector<MoveRec> recordingmoves(const RecordingScript& script) {
+    if (script.style == RECORD_ROUTE) return routemoves(script.routes, script.players, script.ticks);
     std::vector<MoveRec> moves(static_cast<size_t>(script.ticks) * script.players);
     for (int p = 0; p < script.players; p++) {
         ScriptRandom random{script.seed * 7919u + static_cast<uint32_t>(p) * 104729u + 1u};

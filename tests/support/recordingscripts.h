@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/demo/demofile.h"
+#include "tests/support/routeplanner.h"
 
 enum RecordingStyle {
     RECORD_STILL,    // nobody touches the controls
@@ -14,6 +15,7 @@ enum RecordingStyle {
     RECORD_USE,      // walking to walls and pressing use
     RECORD_RANDOM,   // seeded segments of every control
     RECORD_COMBAT,   // seeded segments with the fire button held often and every weapon chosen
+    RECORD_ROUTE,    // every player follows a route of steps (tests/support/routeplanner.h)
 };
 
 struct RecordingScript {
@@ -25,8 +27,9 @@ struct RecordingScript {
     // When saveat is above 0, the suite also plays the game in its own process, saves it after
     // tick saveat, plays on to tick loadat, loads it and plays from tick saveat again: the world
     // must go on as the stored hash list says.
-    int saveat;
-    int loadat;
+    int saveat = 0;
+    int loadat = 0;
+    const RouteStep* const* routes = nullptr;  // RECORD_ROUTE: each player's route
 };
 
 extern const RecordingScript RECORDINGSCRIPTS[];
