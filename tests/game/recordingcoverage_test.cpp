@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "game/actors/actors.h"
+#include "game/demo/demofile.h"
 #include "game/effects/animations.h"
 #include "game/effects/effects.h"
 #include "game/player/players.h"
 #include "game/worldhash.h"
 #include "tests/support/recordedworld.h"
 #include "tests/support/recordingscripts.h"
+#include "tests/support/xdisplay.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 
@@ -86,9 +88,9 @@ void lookatplayers(int count, Coverage& c, int32_t lastfire[], int32_t health[])
     }
 }
 
-Coverage measure(const RecordingScript& script) {
+Coverage measure(int listed, const std::vector<MoveRec>& moves) {
     Coverage c;
-    startrecordedworld(script.players, recordingmoves(script));
+    startrecordedworld(listed, moves);
     std::vector<int16_t> tags(static_cast<size_t>(sectortotal));
     for (int s = 0; s < sectortotal; s++) tags[s] = sectors[s].primarytag;
     int32_t lastfire[MAXPLAYERS], health[MAXPLAYERS];
@@ -105,7 +107,7 @@ Coverage measure(const RecordingScript& script) {
             if (shots.count(i) == 0 && weaponofshot(sprites[i].tile) >= 0) c.weapons.insert(weaponofshot(sprites[i].tile));
         }
         shots.swap(flying);
-        lookatplayers(script.players, c, lastfire, health);
+        lookatplayers(listed, c, lastfire, health);
         for (int s = 0; s < sectortotal; s++)
             if (sectors[s].primarytag != tags[s]) {
                 c.mechanisms.insert("fired " + std::to_string(tags[s]));
@@ -135,10 +137,23 @@ TEST(RecordedGames, TogetherTheRecordingsCoverWhatTheSuiteIsFor) {
     std::set<int> splits;
     int saves = 0;
     std::ostringstream table;
-    for (int i = 0; i < RECORDINGSCRIPTCOUNT; i++) {
-        const RecordingScript& script = RECORDINGSCRIPTS[i];
+    std::vector<RecordingScript> scripts(RECORDINGSCRIPTS, RECORDINGSCRIPTS + RECORDINGSCRIPTCOUNT);
+    std::vector<std::vector<MoveRec>> moves;
+    for (const RecordingScript& script : scripts) moves.push_back(recordingmoves(script));
+    for (int i = 0; i < STOREDRECORDINGCOUNT; i++) {
+        const std::string bytes = readwholefile(std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/" +
+                                                STOREDRECORDINGS[i] + ".hvd");
+        DemoHeader header{};
+        std::string error;
+        moves.emplace_back();
+        ASSERT_TRUE(decodedemo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), header, moves.back(), error))
+            << STOREDRECORDINGS[i] << ": " << error;
+        scripts.push_back({STOREDRECORDINGS[i], RECORD_RANDOM, header.playercount, header.tickcount, 0});
+    }
+    for (size_t i = 0; i < scripts.size(); i++) {
+        const RecordingScript& script = scripts[i];
         Coverage c;
-        ASSERT_NO_FATAL_FAILURE(c = measure(script));
+        ASSERT_NO_FATAL_FAILURE(c = measure(script.players, moves[i]));
         table << script.name << ": " << script.players << " players, weapons";
         for (int w : c.weapons) table << " " << w;
         table << "; " << c.deaths << " deaths, " << c.respawns << " respawns; at most " << c.creatures
@@ -165,6 +180,7 @@ TEST(RecordedGames, TogetherTheRecordingsCoverWhatTheSuiteIsFor) {
     EXPECT_GE(all.creatures, 300) << table.str();
     for (int players = 1; players <= 4; players++) EXPECT_EQ(splits.count(players), 1u) << players << " players";
     EXPECT_GT(saves, 0);
+    EXPECT_GT(STOREDRECORDINGCOUNT, 0) << "no network game";
     std::printf("%s", table.str().c_str());
 }
 

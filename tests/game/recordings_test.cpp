@@ -194,31 +194,52 @@ TEST(RecordedGames, ARecordedPlayEndsInTheHashItsTimedRunPrints) {
     EXPECT_EQ(readwholefile(run.directory + "/hashes.txt"), readwholefile(directory + "/play.txt"));
 }
 
-// The suite: every recording's per-tick hashes against tests/recordings/<name>.hashes. With
+// The suite: every recording's per-tick hashes against tests/recordings/<name>.hashes, the
+// scripted ones made here and the stored ones read from tests/recordings/<name>.hvd. With
 // TORVEX_REHASH set, the stored lists are written anew instead (scripts/rehash.sh).
 TEST(RecordedGames, EveryRecordingReproducesItsStoredHashes) {
     const bool rehash = std::getenv("TORVEX_REHASH") != nullptr;
     const uint32_t mapcrc = demomapcrc();
-    std::vector<TimedRun> runs;
+    struct Entry {
+        std::string name;
+        std::vector<uint8_t> file;
+        int32_t ticks;
+    };
+    std::vector<Entry> entries;
     for (int i = 0; i < RECORDINGSCRIPTCOUNT; i++)
-        runs.push_back(starttimedemo(RECORDINGSCRIPTS[i].name, recordingfile(RECORDINGSCRIPTS[i], DEMOMAP, mapcrc)));
-    for (int i = 0; i < RECORDINGSCRIPTCOUNT; i++) {
-        const RecordingScript& script = RECORDINGSCRIPTS[i];
-        ASSERT_EQ(finish(runs[i]), 0) << script.name << ": " << readwholefile(runs[i].directory + "/output.txt");
+        entries.push_back({RECORDINGSCRIPTS[i].name, recordingfile(RECORDINGSCRIPTS[i], DEMOMAP, mapcrc),
+                           RECORDINGSCRIPTS[i].ticks});
+    for (int i = 0; i < STOREDRECORDINGCOUNT; i++) {
+        const std::string bytes = readwholefile(std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/" +
+                                                STOREDRECORDINGS[i] + ".hvd");
+        DemoHeader header{};
+        std::vector<MoveRec> moves;
+        std::string error;
+        const std::vector<uint8_t> file(bytes.begin(), bytes.end());
+        ASSERT_TRUE(decodedemo(file.data(), file.size(), header, moves, error)) << STOREDRECORDINGS[i] << ": " << error;
+        entries.push_back({STOREDRECORDINGS[i], file, header.tickcount});
+    }
+    std::vector<TimedRun> runs;
+    for (const Entry& entry : entries) runs.push_back(starttimedemo(entry.name.c_str(), entry.file));
+    for (size_t i = 0; i < entries.size(); i++) {
+        const Entry& entry = entries[i];
+        ASSERT_EQ(finish(runs[i]), 0) << entry.name << ": " << readwholefile(runs[i].directory + "/output.txt")
+                                      << "(a stored recording made on another version of the map is made anew by "
+                                         "scripts/rehash.sh)";
         const std::string actualtext = readwholefile(runs[i].directory + "/hashes.txt");
-        const std::string stored = std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/" + script.name + ".hashes";
+        const std::string stored = std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/" + entry.name + ".hashes";
         if (rehash) {
             std::ofstream(stored, std::ios::binary) << actualtext;
             continue;
         }
         const std::vector<std::string> actual = lines(actualtext);
         const std::vector<std::string> expected = lines(readwholefile(stored));
-        ASSERT_EQ(actual.size(), static_cast<size_t>(script.ticks)) << script.name;
-        ASSERT_EQ(expected.size(), actual.size()) << script.name << ": no stored hash list at " << stored
+        ASSERT_EQ(actual.size(), static_cast<size_t>(entry.ticks)) << entry.name;
+        ASSERT_EQ(expected.size(), actual.size()) << entry.name << ": no stored hash list at " << stored
                                                   << " (scripts/rehash.sh writes them)";
         for (size_t tick = 0; tick < actual.size(); tick++) {
             if (actual[tick] == expected[tick]) continue;
-            ADD_FAILURE() << script.name << ": the world first differs after tick " << tick + 1 << " in "
+            ADD_FAILURE() << entry.name << ": the world first differs after tick " << tick + 1 << " in "
                           << differingparts(expected[tick], actual[tick]) << "\n  stored " << expected[tick]
                           << "\n  now    " << actual[tick]
                           << "\n(when the change is meant to alter the world, scripts/rehash.sh records the lists anew)";

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "game/demo/demofile.h"
+#include "game/demo/hashlog.h"
+#include "game/demo/record.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/net/gamereceive.h"
@@ -33,8 +37,10 @@
 #include "geometry/random.h"
 #include "net/socket.h"
 #include "net/transport.h"
+#include "pictures/crc32.h"
 #include "sound/config.h"
 #include "system/timer.h"
+#include "tests/support/gamerun.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingscripts.h"
 #include "tests/support/xdisplay.h"
@@ -55,6 +61,7 @@ struct MachinePlan {
     int32_t ticks;
     int32_t claimmasterat;  // the sample from which this machine holds M until it is the master, or -1
     int32_t perturbat;      // the tick after which this machine changes its world on purpose, or -1
+    bool record;            // writes its moves to machine-<column>.hvd and its hashes to machine-<column>.hashes
 };
 
 struct MachineResult {
@@ -132,6 +139,10 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
         if (waitforready() == 0) {
             const std::vector<MoveRec> moves = recordedmoves(plan.ticks);
             inputclock = tickcount = lastsampletick = worldticks = 0;
+            const std::string name = "machine-" + std::to_string(plan.column);
+            if (plan.record && (startdemorecording((name + ".hvd").c_str()) != 0 ||
+                                openworldhashlog((name + ".hashes").c_str()) != 0))
+                _exit(4);
             int32_t sampled = 0;
             while (worldticks < plan.ticks) {
                 advanceticks();
@@ -146,6 +157,8 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
                 samplerecorded(plan, moves, sampled);
                 socketwait(1);
             }
+            finishdemorecording();
+            closeworldhashlog();
             result.hash = worldhash();
             result.ticks = worldticks;
             result.master = firstplayer;
@@ -192,8 +205,9 @@ int32_t boundudpport(pid_t pid) {
 }
 
 // Runs the host and three joiners; the joiners' plans are the host's with their own column.
-std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds) {
+std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds, std::string* played = nullptr) {
     const std::string directory = datadirectory();
+    if (played) *played = directory;
     pid_t pids[MACHINES];
     int outs[MACHINES], controls[MACHINES];
     for (int m = 0; m < MACHINES; m++) {
@@ -241,8 +255,19 @@ std::vector<MachineResult> rungame(MachinePlan plans[MACHINES], int32_t seconds)
     return results;
 }
 
+// Whether the recording at `path` exists and was made on the demo map as it is now.
+bool playablerecording(const std::string& path) {
+    const std::string bytes = readwholefile(path);
+    DemoHeader header{};
+    std::vector<MoveRec> moves;
+    std::string error;
+    if (!decodedemo(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), header, moves, error)) return false;
+    const std::string map = readwholefile(std::string(TORVEX_DATA_DIR) + "/vozuzaro.map");
+    return header.mapcrc == crc32(reinterpret_cast<const uint8_t*>(map.data()), map.size());
+}
+
 void plangame(MachinePlan plans[MACHINES], int32_t ticks) {
-    for (int m = 0; m < MACHINES; m++) plans[m] = {m == 0, 0, m, ticks, -1, -1};
+    for (int m = 0; m < MACHINES; m++) plans[m] = {m == 0, 0, m, ticks, -1, -1, false};
 }
 
 void expectsameworld(const std::vector<MachineResult>& results, int32_t ticks) {
@@ -266,14 +291,45 @@ TEST(NetworkGame, HostAndThreeJoinersEndInTheSameWorldThroughAChangeOfMaster) {
     EXPECT_NE(results[2].local, 0);
 }
 
-TEST(NetworkGame, TwentyPercentLossStillEndsInTheSameWorld) {
+// Every machine records the game it played with "-record"; each recording, played back by the
+// game alone, goes through the same worlds tick by tick as the network game did. The host's
+// recording is the network game of the recorded-game suite (tests/recordings/network-4.hvd);
+// with TORVEX_REHASH set it is made anew when the stored one is missing or was made on another
+// version of the map.
+TEST(NetworkGame, TwentyPercentLossStillEndsInTheSameWorldAndEveryMachinesRecordingReplaysIt) {
     setenv("TORVEX_NETLOSS", "20", 1);
     MachinePlan plans[MACHINES];
     plangame(plans, 2000);
-    const std::vector<MachineResult> results = rungame(plans, 300);
+    for (MachinePlan& plan : plans) plan.record = true;
+    std::string directory;
+    const std::vector<MachineResult> results = rungame(plans, 300, &directory);
     unsetenv("TORVEX_NETLOSS");
     expectsameworld(results, 2000);
     for (const MachineResult& result : results) EXPECT_EQ(result.master, 0);
+
+    const std::string networked = readwholefile(directory + "/machine-0.hashes");
+    ASSERT_EQ(std::count(networked.begin(), networked.end(), '\n'), 2000);
+    pid_t replays[MACHINES];
+    for (int m = 0; m < MACHINES; m++) {
+        const std::string name = directory + "/machine-" + std::to_string(m);
+        EXPECT_EQ(readwholefile(name + ".hashes"), networked) << "machine " << m;
+        replays[m] = spawnprocess({halvoricpath(), "-timedemo", name + ".hvd", "-nodraw", "-hashes", name + ".replayed"},
+                                  {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, directory, name + ".output");
+    }
+    for (int m = 0; m < MACHINES; m++) {
+        const std::string name = directory + "/machine-" + std::to_string(m);
+        const int status = waitforprocess(replays[m], SLOWDEADLINE);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << readwholefile(name + ".output");
+        EXPECT_EQ(readwholefile(name + ".replayed"), readwholefile(name + ".hashes")) << "machine " << m;
+    }
+
+    const std::string stored = std::string(TORVEX_SOURCE_DIR) + "/tests/recordings/network-4";
+    if (std::getenv("TORVEX_REHASH") && !playablerecording(stored + ".hvd")) {
+        std::filesystem::copy_file(directory + "/machine-0.hvd", stored + ".hvd",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(directory + "/machine-0.hashes", stored + ".hashes",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 TEST(NetworkGame, WorldChangedOnPurposeIsSeenOutOfSyncByThatSlaveOnly) {

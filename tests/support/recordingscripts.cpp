@@ -114,6 +114,9 @@ const RecordingScript RECORDINGSCRIPTS[] = {
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
 
+const char* const STOREDRECORDINGS[] = {"network-4"};
+const int STOREDRECORDINGCOUNT = sizeof STOREDRECORDINGS / sizeof STOREDRECORDINGS[0];
+
 namespace {
 
 // A small generator of its own, so the scripts never change with the game's random numbers.

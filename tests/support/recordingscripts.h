@@ -35,6 +35,11 @@ struct RecordingScript {
 extern const RecordingScript RECORDINGSCRIPTS[];
 extern const int RECORDINGSCRIPTCOUNT;
 
+// Recordings kept as files, tests/recordings/<name>.hvd, since no script makes them: a network
+// game of four machines (made by the network game test, tests/net/netgame_test.cpp).
+extern const char* const STOREDRECORDINGS[];
+extern const int STOREDRECORDINGCOUNT;
+
 // The moves of every tick, in list order, as a recording holds them.
 std::vector<MoveRec> recordingmoves(const RecordingScript& script);
 
