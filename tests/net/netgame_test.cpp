@@ -42,6 +42,7 @@
 #include "system/timer.h"
 #include "tests/support/gamerun.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/recordedworld.h"
 #include "tests/support/recordingscripts.h"
 #include "tests/support/xdisplay.h"
 #include "world/engine.h"
@@ -132,6 +133,9 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
     startnetgame(script);
     gamestarted = 1;
     MachineResult result;
+    // Its recording is played back by a new game process, which starts with nothing of the
+    // games this test process may have played before.
+    clearearliergame();
     if (netgameflag != 0 && setuplevel("vozuzaro.map") == 0) {
         int16_t order[MAXPLAYERS];
         const int count = playerorder(order);

@@ -13,6 +13,11 @@
 #include "tests/support/demolevel.h"
 #include "world/tiles.h"
 
+void clearearliergame() {
+    for (int p = 0; p < MAXPLAYERS; p++) players[p] = PlayerRec{};
+    lastuse = NearTagRec{-1, -1, -1, 0};
+}
+
 #ifdef TORVEX_DATA_DIR
 
 void startrecordedworld(int listed, const std::vector<MoveRec>& moves) {
@@ -21,11 +26,7 @@ void startrecordedworld(int listed, const std::vector<MoveRec>& moves) {
     // The tiles the game creates at start-up: a shot turns a wall of tile 48 into the composite.
     ASSERT_TRUE(createtile(34, 128, 128));
     ASSERT_TRUE(createtile(9215, 64, 64));
-    // A level start keeps some fields of the player records (the pool timers, the last tick's
-    // buttons, the falling speed) and the result of the last use search; the game process
-    // starts with them cleared.
-    for (int p = 0; p < MAXPLAYERS; p++) players[p] = PlayerRec{};
-    lastuse = NearTagRec{-1, -1, -1, 0};
+    clearearliergame();
     ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
     demoheader = DemoHeader{};
     demoheader.playercount = static_cast<uint8_t>(listed);

@@ -7,6 +7,11 @@
 
 #include "game/demo/demofile.h"
 
+// Clears what a level start keeps from an earlier game in the same process (some fields of the
+// player records: the pool timers, the last tick's buttons, the falling speed; and the result of
+// the last use search), so that a level started next begins as in a new game process.
+void clearearliergame();
+
 // Starts the demo level as the game starts it for a recording of `listed` players (the tables,
 // the art and the game's created tiles read in the data directory), with `moves` to play.
 // Call it inside ASSERT_NO_FATAL_FAILURE; leaves the working directory in the data directory.
