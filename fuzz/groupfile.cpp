@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "pictures/zipindex.h"
 #include "resources/groupfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             closeresource(handle);
         }
     }
+    // A zip archive stays registered apart from the group files; the next input reuses the path.
     closegroupfiles();
+    closeziparchives();
     unlink(path.c_str());
     return 0;
 }
