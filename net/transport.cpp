@@ -187,32 +187,39 @@ int32_t receivepacket(int* p, uint8_t* buffer) {
     return length;
 }
 
+// Delivers player q's next packet when one has arrived and q may deliver: its length, or 0.
+static int32_t deliverfrom(int q, int* p, uint8_t* buffer) {
+    if (!channelready(netpeers[q]) || q == localplayer || (deliveryhold & (1u << q)) != 0) return 0;
+    uint8_t flags = 0;
+    int32_t taken;
+    while (channelready(netpeers[q]) && (taken = channeltake(netpeers[q], receivering, buffer, &flags)) > 0) {
+        if ((flags & SUBPACKET_CONTROL) != 0) continue;
+        *p = q;
+        deliveryposition = q;
+        return taken;
+    }
+    return 0;
+}
+
 int32_t takepacket(int* p, uint8_t* buffer) {
     if (!networkon || !p || !buffer) return 0;
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
-    int32_t length = 0;
-    int start = 0;
-    for (int k = 0; k < count; k++)
-        if (order[k] == deliveryposition) {
-            start = k + 1;
-            break;
-        }
-    for (int step = 0; step < count && length == 0; step++) {
-        const int at = start + step;
-        const int player = order[at < count ? at : at - count];
-        if (!channelready(netpeers[player]) || player == localplayer || (deliveryhold & (1u << player)) != 0) continue;
-        uint8_t flags = 0;
-        int32_t taken;
-        while (channelready(netpeers[player]) && (taken = channeltake(netpeers[player], receivering, buffer, &flags)) > 0) {
-            if ((flags & SUBPACKET_CONTROL) != 0) continue;
-            length = taken;
-            *p = player;
-            deliveryposition = player;
-            break;
+    // One walk of the list, as playerorder walks it: the players after the one served last are
+    // tried as the walk meets them, then those up to him (all of them when he is not listed).
+    int16_t upto[MAXPLAYERS];
+    int count = 0;
+    bool pastserved = false;
+    int steps = 0;
+    for (int q = firstplayer; q >= 0 && q < MAXPLAYERS && steps < MAXPLAYERS; q = nextplayer[q], steps++) {
+        if (!pastserved) {
+            upto[count++] = static_cast<int16_t>(q);
+            pastserved = q == deliveryposition;
+        } else if (const int32_t length = deliverfrom(q, p, buffer)) {
+            return length;
         }
     }
-    return length;
+    for (int k = 0; k < count; k++)
+        if (const int32_t length = deliverfrom(upto[k], p, buffer)) return length;
+    return 0;
 }
 
 void holdpacket(int p, const uint8_t* data, int32_t length) {
