@@ -164,6 +164,44 @@ TEST_F(TransportTest, DeliveryTakesTurnsAndKeepsEachPlayersOrder) {
     EXPECT_EQ(got, expected);
 }
 
+TEST_F(TransportTest, ShortDatagramEndsTheReadingAndWhatFollowsIsReadNextTime) {
+    rawsendreliable(others[0], transportaddress(), {{0, {10}}}, -1);
+    const uint8_t junk[3] = {1, 2, 3};
+    rawsend(others[0], transportaddress(), junk, 3);
+    rawsendreliable(others[0], transportaddress(), {{1, {11}}}, -1);
+    socketwait(200);
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    readdatagrams();
+    EXPECT_EQ(netstats.receiveerrors, 1);
+    ASSERT_EQ(takepacket(&p, buffer), 1);
+    EXPECT_EQ(buffer[0], 10);
+    EXPECT_EQ(takepacket(&p, buffer), 0);
+    readdatagrams();
+    ASSERT_EQ(takepacket(&p, buffer), 1);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(buffer[0], 11);
+}
+
+TEST_F(TransportTest, FlushOfMoreDatagramsThanOneSystemCallTakesSendsThemAll) {
+    // 21 full packets to each of three players: six datagrams each, more than one batch.
+    constexpr int PACKETS = 21;
+    uint8_t data[PACKETLIMIT] = {};
+    for (int k = 0; k < PACKETS; k++) {
+        data[0] = static_cast<uint8_t>(k);
+        transmitpacket(-1, data, PACKETLIMIT);
+    }
+    ASSERT_EQ(netstats.refusedpackets, 0);
+    flushtransport();
+    EXPECT_GT(netstats.sentpackets, SOCKETBATCH);
+    EXPECT_EQ(netstats.senderrors, 0);
+    for (const RawPeerRec& other : others) {
+        const auto packets = reliablepackets(other, 200);
+        ASSERT_EQ(packets.size(), size_t{PACKETS});
+        for (int k = 0; k < PACKETS; k++) EXPECT_EQ(packets[static_cast<size_t>(k)][0], k);
+    }
+}
+
 TEST_F(TransportTest, OutOfBandMessagesWaitInABoundedInbox) {
     RawPeerRec stranger;
     ASSERT_TRUE(openrawpeer(stranger));
