@@ -6,6 +6,7 @@
 #include "geometry/fixedpoint.h"
 #include "geometry/squareroot.h"
 #include "render/classic/camera.h"
+#include "render/classic/columnrows.h"
 #include "render/classic/columns.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/reciprocal.h"
@@ -291,99 +292,130 @@ struct WallColumnRec {
     uint32_t step, position;
 };
 
-struct WallTextureRec {
+// One call's surface, read once from the tile, the surface globals and the caller's arrays, so
+// that the per-column set-up works from locals that the frame writes cannot change.
+struct WallSurfaceRec {
     const uint8_t* pixels;
     int32_t width, height;
-    int32_t powerofwidth;  // width is a power of two
-    int32_t heightbits;    // log2 of a power-of-two height, or -1
-    int32_t addressable;   // rows a position can reach
-    const uint8_t* shades; // the palette's shade table
+    bool powerofwidth;
+    int32_t heightbits;     // log2 of a power-of-two height, or -1
+    int32_t addressable;    // rows a position can reach
+    int64_t lastinplace;    // the last column start whose addressable rows lie inside the tile
+    const uint8_t* shades;  // the palette's shade table
+    int32_t visibility, shade, lastlevel, panx;
+    uint32_t yscale, zoffset;
+    int32_t horizonrow;     // the row whose position is zoffset, less one
+    const int16_t *top, *bottom;
+    const int32_t *scales, *texels;
+    uint8_t* origin;
+    std::ptrdiff_t pitch;
+    int shift;
 };
 
-const uint8_t* wallcolumnsource(const WallTextureRec& texture, int32_t column, int slot) {
-    const int64_t start = texture.heightbits >= 0 ? int64_t{column} << texture.heightbits
-                                                  : int64_t{column} * texture.height;
-    const uint8_t* texels = texture.pixels + start;
-    if (start + texture.addressable <= int64_t{texture.width} * texture.height) return texels;
+const uint8_t* wallcolumnsource(const WallSurfaceRec& surface, int32_t column, int slot) {
+    const int64_t start = surface.heightbits >= 0 ? int64_t{column} << surface.heightbits
+                                                  : int64_t{column} * surface.height;
+    const uint8_t* texels = surface.pixels + start;
+    if (start <= surface.lastinplace) return texels;
     uint8_t* padded = paddedcolumns[slot];
-    for (int32_t row = 0; row < texture.addressable; row += texture.height) {
-        const int32_t count = texture.addressable - row < texture.height ? texture.addressable - row
-                                                                           : texture.height;
+    for (int32_t row = 0; row < surface.addressable; row += surface.height) {
+        const int32_t count = surface.addressable - row < surface.height ? surface.addressable - row
+                                                                         : surface.height;
         std::memcpy(padded + row, texels, count);
     }
     return padded;
 }
 
-void setupwallcolumn(WallColumnRec& column, const WallTextureRec& texture, int32_t x,
-                     const int16_t* top, const int16_t* bottom, const int32_t* scales,
-                     const int32_t* texels, int slot) {
-    column.y1 = top[x] > opentop[x] ? top[x] : opentop[x];
-    column.y2 = bottom[x] < openbottom[x] ? bottom[x] : openbottom[x];
-    if (column.y1 >= column.y2) return;
-    int32_t level = (mulscale16(scales[x], surfacevisibility) >> 8) + surfaceshade;
-    level = level < 0 ? 0 : (level > shadecount - 1 ? shadecount - 1 : level);
-    column.shade = texture.shades + level * 256;
-    int32_t c = texels[x] + surfacepanx;
-    if (c >= texture.width || c < 0) {
-        c = texture.powerofwidth ? (c & (texture.width - 1))
-                                 : ((c % texture.width) + texture.width) % texture.width;
+// The rows of column x; false when it draws nothing.
+inline bool wallcolumnrows(WallColumnRec& column, const WallSurfaceRec& surface, int32_t x) {
+    const int32_t top = surface.top[x], open = opentop[x];
+    const int32_t bottom = surface.bottom[x], closed = openbottom[x];
+    column.y1 = top > open ? top : open;
+    column.y2 = bottom < closed ? bottom : closed;
+    return column.y1 < column.y2;
+}
+
+inline const uint8_t* wallcolumnshade(const WallSurfaceRec& surface, int32_t x) {
+    int32_t level = (mulscale16(surface.scales[x], surface.visibility) >> 8) + surface.shade;
+    level = level < 0 ? 0 : (level > surface.lastlevel ? surface.lastlevel : level);
+    return surface.shades + level * 256;
+}
+
+// The texture of a column whose rows are set.
+inline void wallcolumntexture(WallColumnRec& column, const WallSurfaceRec& surface, int32_t x, int slot) {
+    int32_t c = surface.texels[x] + surface.panx;
+    if (c >= surface.width || c < 0) {
+        c = surface.powerofwidth ? (c & (surface.width - 1))
+                                 : ((c % surface.width) + surface.width) % surface.width;
     }
-    column.texels = wallcolumnsource(texture, c, slot);
-    column.step = static_cast<uint32_t>(scales[x]) * static_cast<uint32_t>(surfaceyscale);
-    column.position = static_cast<uint32_t>(column.y1 - horizon + 1) * column.step +
-                      static_cast<uint32_t>(surfacezoffset);
+    column.texels = wallcolumnsource(surface, c, slot);
+    column.step = static_cast<uint32_t>(surface.scales[x]) * surface.yscale;
+    column.position = static_cast<uint32_t>(column.y1 - surface.horizonrow) * column.step + surface.zoffset;
 }
 
-uint32_t drawrows(const WallColumnRec& column, int32_t x, int32_t from, int32_t to,
-                  uint32_t position) {
-    return drawcolumn(column.step, column.shade, to - from - 1, position, column.texels,
-                      frameorigin + rowoffsets[from] + x);
+uint32_t drawrows(const WallSurfaceRec& surface, const WallColumnRec& column, int32_t x, int32_t from,
+                  int32_t to, uint32_t position) {
+    return drawcolumnrows(column.step, column.shade, to - from, position, column.texels,
+                          surface.origin + rowoffsets[from] + x, surface.pitch, surface.shift);
 }
 
-void drawsinglecolumn(const WallTextureRec& texture, int32_t x, const int16_t* top,
-                      const int16_t* bottom, const int32_t* scales, const int32_t* texels) {
+void drawsinglecolumn(const WallSurfaceRec& surface, int32_t x) {
     WallColumnRec column;
-    setupwallcolumn(column, texture, x, top, bottom, scales, texels, 0);
-    if (column.y1 < column.y2) drawrows(column, x, column.y1, column.y2, column.position);
+    if (!wallcolumnrows(column, surface, x)) return;
+    column.shade = wallcolumnshade(surface, x);
+    wallcolumntexture(column, surface, x, 0);
+    drawrows(surface, column, x, column.y1, column.y2, column.position);
 }
 
-void drawcolumngroup(const WallTextureRec& texture, int32_t x, const int16_t* top,
-                     const int16_t* bottom, const int32_t* scales, const int32_t* texels) {
+void drawcolumngroup(const WallSurfaceRec& surface, int32_t x) {
     WallColumnRec group[4];
-    bool anyempty = false;
+    bool drawn[4];
     int32_t highest = -32768, lowest = 32767;
     for (int c = 0; c < 4; c++) {
-        setupwallcolumn(group[c], texture, x + c, top, bottom, scales, texels, c);
-        if (group[c].y1 >= group[c].y2) {
-            anyempty = true;
-            continue;
-        }
+        drawn[c] = wallcolumnrows(group[c], surface, x + c);
         if (group[c].y1 > highest) highest = group[c].y1;
         if (group[c].y2 - 1 < lowest) lowest = group[c].y2 - 1;
     }
     // The first and fourth columns decide the group's shading: when they agree, the middle two
-    // take their shade row even if one of those is empty.
-    const bool endsdrawn = group[0].y1 < group[0].y2 && group[3].y1 < group[3].y2;
-    if (endsdrawn && group[0].shade == group[3].shade) group[1].shade = group[2].shade = group[0].shade;
-    if (anyempty || highest >= lowest) {
+    // take their shade row.
+    if (drawn[0] && drawn[3]) {
+        group[0].shade = wallcolumnshade(surface, x);
+        group[3].shade = wallcolumnshade(surface, x + 3);
+        if (group[0].shade == group[3].shade) {
+            group[1].shade = group[2].shade = group[0].shade;
+        } else {
+            group[1].shade = wallcolumnshade(surface, x + 1);
+            group[2].shade = wallcolumnshade(surface, x + 2);
+        }
+    } else {
         for (int c = 0; c < 4; c++) {
-            if (group[c].y1 < group[c].y2) drawrows(group[c], x + c, group[c].y1, group[c].y2, group[c].position);
+            if (drawn[c]) group[c].shade = wallcolumnshade(surface, x + c);
+        }
+    }
+    const bool alldrawn = drawn[0] && drawn[1] && drawn[2] && drawn[3];
+    if (!alldrawn || highest >= lowest) {
+        for (int c = 0; c < 4; c++) {
+            if (!drawn[c]) continue;
+            wallcolumntexture(group[c], surface, x + c, c);
+            drawrows(surface, group[c], x + c, group[c].y1, group[c].y2, group[c].position);
         }
         return;
     }
+    Lanes positions, steps;
+    FourColumnsRec columns;
     for (int c = 0; c < 4; c++) {
+        wallcolumntexture(group[c], surface, x + c, c);
         uint32_t position = group[c].position;
-        if (group[c].y1 < highest) position = drawrows(group[c], x + c, group[c].y1, highest, position);
-        columntexels[c] = group[c].texels;
-        columnshades[c] = group[c].shade;
-        columnsteps[c] = group[c].step;
-        columnpositions[c] = position;
+        if (group[c].y1 < highest) position = drawrows(surface, group[c], x + c, group[c].y1, highest, position);
+        positions[c] = position;
+        steps[c] = group[c].step;
+        columns.texels[c] = group[c].texels;
+        columns.shades[c] = group[c].shade;
     }
-    drawcolumns4(lowest - highest + 1, frameorigin + rowoffsets[highest] + x);
+    positions = drawfourcolumnrows(columns, positions, steps, lowest - highest + 1,
+                                   surface.origin + rowoffsets[highest] + x, surface.pitch, surface.shift);
     for (int c = 0; c < 4; c++) {
-        if (group[c].y2 - 1 > lowest) {
-            drawrows(group[c], x + c, lowest + 1, group[c].y2, columnpositions[c]);
-        }
+        if (group[c].y2 - 1 > lowest) drawrows(surface, group[c], x + c, lowest + 1, group[c].y2, positions[c]);
     }
 }
 
@@ -394,28 +426,40 @@ void drawwallcolumns(int32_t x0, int32_t x1, const int16_t* top, const int16_t* 
     const RenderStageScope stage(RENDERSTAGE_WALLS);
     const int32_t tile = validtile(surfacetile);
     marktileused(tile);
-    WallTextureRec texture{};
-    texture.width = tilewidth[tile];
-    texture.height = tileheight[tile];
-    if (texture.width <= 0 || texture.height <= 0 || x0 > x1) return;
+    WallSurfaceRec surface{};
+    surface.width = tilewidth[tile];
+    surface.height = tileheight[tile];
+    if (surface.width <= 0 || surface.height <= 0 || x0 > x1) return;
     if (top[x0] > viewheight && top[x1] > viewheight) return;
     if (bottom[x0] < 0 && bottom[x1] < 0) return;
     if (tilepixels[tile] == nullptr) fetchtile(tile);
-    texture.pixels = tilepixels[tile];
-    texture.shades = lookuptables[shadedpalette(surfacepalette)];
-    if (texture.pixels == nullptr || texture.shades == nullptr || frameorigin == nullptr) return;
-    texture.powerofwidth = (texture.width & (texture.width - 1)) == 0;
+    surface.pixels = tilepixels[tile];
+    surface.shades = lookuptables[shadedpalette(surfacepalette)];
+    if (surface.pixels == nullptr || surface.shades == nullptr || frameorigin == nullptr) return;
+    surface.powerofwidth = (surface.width & (surface.width - 1)) == 0;
     const int32_t heightbits = tilesizebits[tile] >> 4;
-    texture.heightbits = (1 << heightbits) == texture.height ? heightbits : -1;
-    const int32_t shift = clampshift(surfaceshift) < 16 ? 16 : clampshift(surfaceshift);
-    texture.addressable = int32_t{1} << (32 - shift);
-    setcolumnshift(shift);
+    surface.heightbits = (1 << heightbits) == surface.height ? heightbits : -1;
+    surface.shift = clampshift(surfaceshift) < 16 ? 16 : clampshift(surfaceshift);
+    surface.addressable = int32_t{1} << (32 - surface.shift);
+    surface.lastinplace = int64_t{surface.width} * surface.height - surface.addressable;
+    surface.visibility = surfacevisibility;
+    surface.shade = surfaceshade;
+    surface.lastlevel = shadecount - 1;
+    surface.panx = surfacepanx;
+    surface.yscale = static_cast<uint32_t>(surfaceyscale);
+    surface.zoffset = static_cast<uint32_t>(surfacezoffset);
+    surface.horizonrow = horizon - 1;
+    surface.top = top;
+    surface.bottom = bottom;
+    surface.scales = scales;
+    surface.texels = texels;
+    surface.origin = frameorigin;
+    surface.pitch = pixelbatch.pitch;
+    setcolumnshift(surface.shift);
 
     int32_t x = x0;
-    for (; x <= x1 && ((reinterpret_cast<uintptr_t>(frameorigin) + x) & 3) != 0; x++) {
-        drawsinglecolumn(texture, x, top, bottom, scales, texels);
-    }
-    for (; x + 3 <= x1; x += 4) drawcolumngroup(texture, x, top, bottom, scales, texels);
-    for (; x <= x1; x++) drawsinglecolumn(texture, x, top, bottom, scales, texels);
+    for (; x <= x1 && ((reinterpret_cast<uintptr_t>(frameorigin) + x) & 3) != 0; x++) drawsinglecolumn(surface, x);
+    for (; x + 3 <= x1; x += 4) drawcolumngroup(surface, x);
+    for (; x <= x1; x++) drawsinglecolumn(surface, x);
     callgameservice();
 }
