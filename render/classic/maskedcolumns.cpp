@@ -2,6 +2,7 @@
 #include "render/classic/maskedcolumns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -19,18 +20,19 @@
 namespace {
 
 template <MaskedBlend Blend>
-inline void putpixel(uint8_t* dest, uint8_t texel, const uint8_t* shade) {
+inline void putpixel(uint8_t* dest, uint8_t texel, const uint8_t* shade, const uint8_t* table) {
     if constexpr (Blend == MaskedBlend::none) {
         *dest = shade[texel];
     } else {
-        *dest = blendpixel<Blend == MaskedBlend::reverse>(blendtable, *dest, shade[texel]);
+        *dest = blendpixel<Blend == MaskedBlend::reverse>(table, *dest, shade[texel]);
     }
 }
 
 // Every row, with the texel rows past the end skipped or repeated.
 template <MaskedBlend Blend>
-void drawcheckedrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t position, uint32_t step,
-                     int32_t shift, const uint8_t* texels, uint32_t height, bool repeat, const uint8_t* shade) {
+void drawcheckedrows(uint8_t* dest, std::ptrdiff_t pitch, int32_t count, uint32_t position, uint32_t step,
+                     int32_t shift, const uint8_t* texels, uint32_t height, bool repeat, const uint8_t* shade,
+                     const uint8_t* table) {
     for (int32_t i = 0; i < count; i++, position += step, dest += pitch) {
         uint32_t row = position >> shift;
         if (row >= height) {
@@ -38,85 +40,132 @@ void drawcheckedrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t posit
             row %= height;
         }
         const uint8_t texel = texels[row];
-        if (texel != 255) putpixel<Blend>(dest, texel, shade);
+        if (texel != 255) putpixel<Blend>(dest, texel, shade, table);
     }
 }
 
 // The first texel row from `row` on (at most `height`) that is opaque when `clear`, else
-// transparent: eight texels at a time through the long runs.
-uint32_t runend(const uint8_t* texels, uint32_t row, uint32_t height, bool clear) {
-    if (!clear) {
-        const void* found = row < height ? std::memchr(texels + row, 255, height - row) : nullptr;
-        return found != nullptr ? static_cast<uint32_t>(static_cast<const uint8_t*>(found) - texels) : height;
-    }
-    for (uint64_t eight = 0; row + 8 <= height; row += 8) {
+// transparent: eight texels at a time, the first byte that ends the run found from its bits.
+inline uint32_t runend(const uint8_t* texels, uint32_t row, uint32_t height, bool clear) {
+    constexpr uint64_t LOWBITS = 0x0101010101010101, HIGHBITS = 0x8080808080808080;
+    // Bytes of `eight` (little-endian) that end the run: in a clear run the opaque ones, whose
+    // inverted bytes are not zero; in an opaque run the transparent ones, whose inverted bytes
+    // are zero, the lowest of them marked exactly by the zero-byte test (higher marks may be false).
+    auto endsin = [clear](uint64_t eight) {
+        const uint64_t inverted = ~eight;
+        return clear ? inverted : (inverted - LOWBITS) & eight & HIGHBITS;
+    };
+    auto firstend = [](uint64_t ends) { return static_cast<uint32_t>(std::countr_zero(ends)) / 8; };
+    for (; row + 8 <= height; row += 8) {
+        uint64_t eight = 0;
         std::memcpy(&eight, texels + row, 8);
-        if (eight != ~uint64_t{0}) break;
+        const uint64_t ends = endsin(eight);
+        if (ends != 0) return row + firstend(ends);
     }
-    while (row < height && texels[row] == 255) row++;
-    return row;
+    if (row >= height) return height;
+    if (height < 8) {
+        while (row < height && (texels[row] == 255) == clear) row++;
+        return row;
+    }
+    // The last eight texels of the column, those before `row` shifted out; the bytes shifted in
+    // past the end read as transparent, ending an opaque run at the end.
+    uint64_t eight = 0;
+    std::memcpy(&eight, texels + height - 8, 8);
+    eight = ~(~eight >> (8 * (row + 8 - height)));
+    const uint64_t ends = endsin(eight);
+    if (ends == 0) return height;
+    return std::min(row + firstend(ends), height);
+}
+
+// The n rows of a stretch of the column from dest downward, every texel drawn; with `Tested`
+// the transparent ones are left out.
+template <MaskedBlend Blend, bool Tested>
+inline void drawstretchrows(uint8_t* dest, std::ptrdiff_t pitch, int32_t n, uint32_t p, uint32_t step, int32_t shift,
+                            const uint8_t* texels, const uint8_t* shade, const uint8_t* table) {
+    auto put = [shade, table](uint8_t* d, uint8_t texel) {
+        if (!Tested || texel != 255) putpixel<Blend>(d, texel, shade, table);
+    };
+    if (shift < 16) {
+        for (uint8_t* const end = dest + n * pitch; dest != end; dest += pitch, p += step) put(dest, texels[p >> shift]);
+        return;
+    }
+    // Four rows a step, the texel rows read from the low halves of the lanes; the last one to
+    // three rows from the lanes of one more step.
+    Lanes lanes = {p, p + step, p + 2 * step, p + 3 * step};
+    const uint32_t step4 = 4 * step;
+    const Lanes steps = {step4, step4, step4, step4};
+    const std::ptrdiff_t pitch3 = 3 * pitch;
+    for (uint8_t* const quadsend = dest + (n & ~3) * pitch; dest != quadsend; dest += 4 * pitch) {
+        const auto texelrows = reinterpret_cast<HalfLanes>(lanes >> shift);
+        lanes += steps;
+        put(dest, texels[texelrows[0]]);
+        put(dest + pitch, texels[texelrows[2]]);
+        put(dest + 2 * pitch, texels[texelrows[4]]);
+        put(dest + pitch3, texels[texelrows[6]]);
+    }
+    if ((n & 3) == 0) return;
+    const auto texelrows = reinterpret_cast<HalfLanes>(lanes >> shift);
+    switch (n & 3) {
+        case 3:
+            put(dest + 2 * pitch, texels[texelrows[4]]);
+            [[fallthrough]];
+        case 2:
+            put(dest + pitch, texels[texelrows[2]]);
+            [[fallthrough]];
+        default:
+            put(dest, texels[texelrows[0]]);
+            break;
+    }
 }
 
 // Rows whose texel rows all lie inside the column and grow by less than one a row: the column
 // is walked by runs of transparent and of opaque texels, the transparent runs skipped whole
 // and the opaque ones drawn without testing each texel.
 template <MaskedBlend Blend>
-void drawrunrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t position, uint32_t step,
-                 int32_t shift, const uint8_t* texels, uint32_t height, const uint8_t* shade) {
+void drawrunrows(uint8_t* dest, std::ptrdiff_t pitch, int32_t count, uint32_t position, uint32_t step,
+                 int32_t shift, const uint8_t* texels, uint32_t height, const uint8_t* shade, const uint8_t* table) {
     for (int32_t i = 0; i < count;) {
-        uint32_t p = position + static_cast<uint32_t>(i) * step;
-        uint32_t row = p >> shift;
+        const uint32_t p = position + static_cast<uint32_t>(i) * step;
+        const uint32_t row = p >> shift;
         const bool clear = texels[row] == 255;
         const uint32_t end = runend(texels, row + 1, height, clear);
         // The first row whose texel row reaches `end`.
         const int64_t distance = (int64_t{end} << shift) - position;
-        const int64_t next = std::min<int64_t>((distance + step - 1) / step, count);
-        if (!clear) {
-            uint8_t* d = dest + static_cast<std::ptrdiff_t>(i) * pitch;
-            int32_t k = i;
-            if (shift >= 16) {
-                // Four rows a step, the texel rows read from the low halves of the lanes.
-                Lanes lanes = {p, p + step, p + 2 * step, p + 3 * step};
-                const uint32_t step4 = 4 * step;
-                const Lanes steps = {step4, step4, step4, step4};
-                for (; k + 4 <= next; k += 4, d += 4 * pitch) {
-                    const auto texelrows = reinterpret_cast<HalfLanes>(lanes >> shift);
-                    lanes += steps;
-                    putpixel<Blend>(d, texels[texelrows[0]], shade);
-                    putpixel<Blend>(d + pitch, texels[texelrows[2]], shade);
-                    putpixel<Blend>(d + 2 * pitch, texels[texelrows[4]], shade);
-                    putpixel<Blend>(d + 3 * pitch, texels[texelrows[6]], shade);
-                }
-                p = lanes[0];
-            }
-            for (; k < next; k++, p += step, d += pitch) putpixel<Blend>(d, texels[p >> shift], shade);
-        }
-        i = static_cast<int32_t>(next);
+        const auto next = static_cast<int32_t>(std::min<int64_t>((distance + step - 1) / step, count));
+        if (!clear) drawstretchrows<Blend, false>(dest + i * pitch, pitch, next - i, p, step, shift, texels, shade, table);
+        i = next;
     }
 }
 
 // The rows of one column. A position walks up through 2^32 once per pass down the texture
 // column; in each pass the rows whose texel rows lie inside the column form one stretch, found
-// first, so that its rows need no test against the column's height. Columns shrunk to less
-// than a row a texel, stepping upward, or repeated without filling the whole position range
-// are drawn row by row.
+// first, so that its rows need no test against the column's height: walked by runs when the
+// column grows by less than a texel a row, else texel by texel. Columns stepping upward or
+// repeated without filling the whole position range are drawn row by row.
 template <MaskedBlend Blend>
-void drawcolumnrows(uint8_t* dest, int32_t pitch, int32_t count, uint32_t position, uint32_t step,
-                    int32_t shift, const uint8_t* texels, uint32_t height, bool repeat, const uint8_t* shade) {
+void drawcolumnrows(uint8_t* dest, std::ptrdiff_t pitch, int32_t count, uint32_t position, uint32_t step,
+                    int32_t shift, const uint8_t* texels, uint32_t height, bool repeat, const uint8_t* shade,
+                    const uint8_t* table) {
     constexpr int64_t PASS = int64_t{1} << 32;
     const int64_t span = std::min(int64_t{height} << shift, PASS);  // the valid part of a pass
-    if (step == 0 || static_cast<int32_t>(step) < 0 || step >= (uint32_t{1} << shift) || (repeat && span < PASS)) {
-        drawcheckedrows<Blend>(dest, pitch, count, position, step, shift, texels, height, repeat, shade);
+    if (step == 0 || static_cast<int32_t>(step) < 0 || (repeat && span < PASS)) {
+        drawcheckedrows<Blend>(dest, pitch, count, position, step, shift, texels, height, repeat, shade, table);
         return;
     }
     const auto rows = static_cast<uint32_t>(span >> shift);
+    const bool byruns = step < (uint32_t{1} << shift);
     const int64_t reach = position + int64_t{count} * step;
     for (int64_t start = 0; start < reach; start += PASS) {
         const int64_t first = std::max<int64_t>((start - position + step - 1) / step, 0);
         const int64_t last = std::min<int64_t>((start + span - position + step - 1) / step, count);
         if (first >= last) continue;
-        drawrunrows<Blend>(dest + static_cast<std::ptrdiff_t>(first) * pitch, pitch, static_cast<int32_t>(last - first),
-                           position + static_cast<uint32_t>(first) * step, step, shift, texels, rows, shade);
+        const uint32_t at = position + static_cast<uint32_t>(first) * step;
+        const auto n = static_cast<int32_t>(last - first);
+        if (byruns) {
+            drawrunrows<Blend>(dest + first * pitch, pitch, n, at, step, shift, texels, rows, shade, table);
+        } else {
+            drawstretchrows<Blend, true>(dest + first * pitch, pitch, n, at, step, shift, texels, shade, table);
+        }
     }
 }
 
@@ -133,7 +182,8 @@ void drawmaskedcolumns(int32_t x0, int32_t x1, const int32_t* scales, const int3
     const uint8_t* shades = lookuptables[shadedpalette(surfacepalette)];
     if (pixels == nullptr || shades == nullptr || (blend != MaskedBlend::none && blendtable == nullptr)) return;
     const int32_t shift = clampshift(surfaceshift);
-    const int32_t pitch = pixelbatch.pitch;  // the tile's own row step while drawing into a tile
+    const std::ptrdiff_t pitch = pixelbatch.pitch;  // the tile's own row step while drawing into a tile
+    const uint8_t* table = blendtable;
     for (int32_t x = x0; x <= x1; x++) {
         const int32_t y1 = std::max<int32_t>(itemtop[x], 0);
         const int32_t y2 = std::min<int32_t>(itembottom[x], viewheight);
@@ -154,13 +204,13 @@ void drawmaskedcolumns(int32_t x0, int32_t x1, const int32_t* scales, const int3
         uint8_t* dest = frameorigin + rowoffsets[y1] + x;
         switch (blend) {
             case MaskedBlend::none:
-                drawcolumnrows<MaskedBlend::none>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade);
+                drawcolumnrows<MaskedBlend::none>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade, table);
                 break;
             case MaskedBlend::normal:
-                drawcolumnrows<MaskedBlend::normal>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade);
+                drawcolumnrows<MaskedBlend::normal>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade, table);
                 break;
             case MaskedBlend::reverse:
-                drawcolumnrows<MaskedBlend::reverse>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade);
+                drawcolumnrows<MaskedBlend::reverse>(dest, pitch, y2 - y1, position, step, shift, columntexels, height, repeat, shade, table);
                 break;
         }
     }

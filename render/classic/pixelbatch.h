@@ -59,5 +59,6 @@ void settransreverse();
 // translucent loops choose it once per call instead of once per pixel.
 template <bool Reverse>
 inline uint8_t blendpixel(const uint8_t* table, uint8_t frame, uint8_t fresh) {
-    return Reverse ? table[(fresh << 8) | frame] : table[(frame << 8) | fresh];
+    // Unsigned indices: the address needs no sign extension.
+    return Reverse ? table[(uint32_t{fresh} << 8) | frame] : table[(uint32_t{frame} << 8) | fresh];
 }

@@ -37,42 +37,67 @@ inline uint32_t spantexel(uint32_t u, uint32_t v, int xshift, int yshift, int yb
 
 namespace {
 
-// Four pixels a step: the lanes hold u and v of pixels i .. i + 3 (leftward), and the texel
-// index is ((u >> (32 - xbits - ybits)) & columnmask) + (v >> (32 - ybits)), the same index as
-// spantexel's. Wide indices are read out as whole lanes, narrow ones as half lanes.
+// Eight pixels a step, in two groups of four lanes holding u and v of pixels i .. i + 3 and
+// i + 4 .. i + 7 (leftward); the texel index is ((u >> (32 - xbits - ybits)) & columnmask) +
+// (v >> (32 - ybits)), the same index as spantexel's for ybits of at least 1. Narrow indices are
+// read out as half lanes, wide ones as whole lanes. The last one to seven pixels are written
+// from the lanes of one more step.
 template <bool Narrow>
-int32_t flatspanquads(int32_t count, uint32_t& u, uint32_t& v, uint8_t* rightmost, const uint8_t* shade) {
+void flatspanlanes(int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, uint8_t* rightmost,
+                   const uint8_t* shade) {
     const int xbits = pixelbatch.flatxbits, ybits = pixelbatch.flatybits;
     const int ushift = 32 - xbits - ybits, vshift = 32 - ybits;
     const uint32_t columnmask = ((uint32_t{1} << xbits) - 1) << ybits;
     const uint8_t* texture = pixelbatch.flattexture;
-    const uint32_t du = spanstepu, dv = spanstepv;
-    Lanes us = {u, u - du, u - 2 * du, u - 3 * du}, vs = {v, v - dv, v - 2 * dv, v - 3 * dv};
     const Lanes mask = {columnmask, columnmask, columnmask, columnmask};
-    const uint32_t du4 = 4 * du, dv4 = 4 * dv;
-    const Lanes us4 = {du4, du4, du4, du4}, vs4 = {dv4, dv4, dv4, dv4};
-    const int32_t quads = count >> 2;
-    uint8_t* dest = rightmost;
-    for (uint8_t* const end = rightmost - 4 * quads; dest != end; dest -= 4) {
-        const Lanes texels = ((us >> ushift) & mask) + (vs >> vshift);
-        us -= us4;
-        vs -= vs4;
+    const Lanes du4 = {4 * du, 4 * du, 4 * du, 4 * du}, dv4 = {4 * dv, 4 * dv, 4 * dv, 4 * dv};
+    const Lanes du8 = du4 + du4, dv8 = dv4 + dv4;
+    Lanes us0 = {u, u - du, u - 2 * du, u - 3 * du}, vs0 = {v, v - dv, v - 2 * dv, v - 3 * dv};
+    Lanes us1 = us0 - du4, vs1 = vs0 - dv4;
+    auto texelsat = [&](Lanes us, Lanes vs) { return ((us >> ushift) & mask) + (vs >> vshift); };
+    auto texelof = [&](Lanes texels, int lane) -> uint32_t {
         if constexpr (Narrow) {
-            const auto halves = reinterpret_cast<HalfLanes>(texels);
-            dest[0] = shade[texture[halves[0]]];
-            dest[-1] = shade[texture[halves[2]]];
-            dest[-2] = shade[texture[halves[4]]];
-            dest[-3] = shade[texture[halves[6]]];
+            return reinterpret_cast<HalfLanes>(texels)[2 * lane];
         } else {
-            dest[0] = shade[texture[texels[0]]];
-            dest[-1] = shade[texture[texels[1]]];
-            dest[-2] = shade[texture[texels[2]]];
-            dest[-3] = shade[texture[texels[3]]];
+            return texels[lane];
         }
+    };
+    auto drawfour = [&](uint8_t* dest, Lanes texels) {
+        dest[0] = shade[texture[texelof(texels, 0)]];
+        dest[-1] = shade[texture[texelof(texels, 1)]];
+        dest[-2] = shade[texture[texelof(texels, 2)]];
+        dest[-3] = shade[texture[texelof(texels, 3)]];
+    };
+    uint8_t* dest = rightmost;
+    for (uint8_t* const end = rightmost - (count & ~7); dest != end; dest -= 8) {
+        drawfour(dest, texelsat(us0, vs0));
+        drawfour(dest - 4, texelsat(us1, vs1));
+        us0 -= du8;
+        vs0 -= dv8;
+        us1 -= du8;
+        vs1 -= dv8;
     }
-    u = us[0];
-    v = vs[0];
-    return quads * 4;
+    int32_t left = count & 7;
+    if (left >= 4) {
+        drawfour(dest, texelsat(us0, vs0));
+        dest -= 4;
+        us0 = us1;
+        vs0 = vs1;
+        left -= 4;
+    }
+    if (left == 0) return;
+    const Lanes texels = texelsat(us0, vs0);
+    switch (left) {
+        case 3:
+            dest[-2] = shade[texture[texelof(texels, 2)]];
+            [[fallthrough]];
+        case 2:
+            dest[-1] = shade[texture[texelof(texels, 1)]];
+            [[fallthrough]];
+        default:
+            dest[0] = shade[texture[texelof(texels, 0)]];
+            break;
+    }
 }
 
 }  // namespace
@@ -80,17 +105,21 @@ int32_t flatspanquads(int32_t count, uint32_t& u, uint32_t& v, uint8_t* rightmos
 void drawflatspan(int32_t countminus1, int32_t, int32_t shadeoffset, uint32_t v, uint32_t u,
                   uint8_t* rightmost) {
     const int ybits = pixelbatch.flatybits;
+    const uint8_t* shade = pixelbatch.flatshade + shadeoffset;
+    const uint32_t du = spanstepu, dv = spanstepv;
+    const int32_t count = countminus1 + 1;
+    if (count <= 0) return;
+    if (ybits > 0) {
+        if (pixelbatch.flatxbits + ybits <= 16) {
+            flatspanlanes<true>(count, u, v, du, dv, rightmost, shade);
+        } else {
+            flatspanlanes<false>(count, u, v, du, dv, rightmost, shade);
+        }
+        return;
+    }
     const int xshift = 32 - pixelbatch.flatxbits, yshift = 32 - ybits;
     const uint8_t* texture = pixelbatch.flattexture;
-    const uint8_t* shade = pixelbatch.flatshade + shadeoffset;
-    const int32_t count = countminus1 + 1;
-    int32_t done = 0;
-    if (ybits > 0 && count >= 4) {
-        done = pixelbatch.flatxbits + ybits <= 16 ? flatspanquads<true>(count, u, v, rightmost, shade)
-                                                  : flatspanquads<false>(count, u, v, rightmost, shade);
-    }
-    const uint32_t du = spanstepu, dv = spanstepv;
-    for (int32_t i = done; i < count; i++) {
+    for (int32_t i = 0; i < count; i++) {
         rightmost[-i] = shade[texture[spantexel(u, v, xshift, yshift, ybits)]];
         u -= du;
         v -= dv;
