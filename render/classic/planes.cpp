@@ -44,6 +44,9 @@ int32_t distanceofrow(int32_t y) {
     return rowdistance[index];
 }
 
+// bx or by at view column x: the value at column 0 and x steps, wrapping as the sweep's sums do.
+int32_t columnvalue(int32_t atzero, int32_t step, int32_t x) { return atzero + mulwrapped(x, step); }
+
 int32_t shadeoffsetat(int32_t distance) {
     int32_t level = (mulscale16(distance, flatplane.visibility) >> 8) + surfaceshade;
     level = level < 0 ? 0 : (level > shadecount - 1 ? shadecount - 1 : level);
@@ -68,11 +71,13 @@ void sweepcolumns(int32_t x1, int32_t x2, const int16_t* tops, const int16_t* bo
     auto startrows = [](int32_t from, int32_t to, int32_t x) {
         for (int32_t y = from; y < to; y++) rowstart[y] = x;
     };
+    const int32_t lastrow = viewheight;
     for (int32_t x = x1; x <= x2; x++) {
         int32_t top = floor ? (tops[x] > opentop[x] ? tops[x] : opentop[x]) : opentop[x];
         int32_t bottom = floor ? openbottom[x] : (bottoms[x] < openbottom[x] ? bottoms[x] : openbottom[x]);
         top = top < 0 ? 0 : top;
-        bottom = bottom > viewheight ? viewheight : bottom;
+        bottom = bottom > lastrow ? lastrow : bottom;
+        if (top == previoustop && bottom == previousbottom) continue;  // every open span goes on
         if (top >= bottom) {
             endrows(previoustop, previousbottom, x);
             previoustop = previousbottom = 0;
@@ -88,8 +93,6 @@ void sweepcolumns(int32_t x1, int32_t x2, const int16_t* tops, const int16_t* bo
             previoustop = top;
             previousbottom = bottom;
         }
-        flatplane.bx += flatplane.ax;
-        flatplane.by += flatplane.ay;
     }
     endrows(previoustop, previousbottom, x2 + 1);
 }
@@ -172,10 +175,11 @@ void drawflatplane(int32_t x1, int32_t x2, int32_t sectorindex, bool floor) {
     bx = mulwrapped(-(shiftwrapped(d, xs) + ax), halfviewwidth);
     setflatspan(tile.xbits, tile.ybits, tile.pixels);
 
-    flatplane.bx = mulscale16(bx + mulwrapped(x1 - 1, ax), h);
-    flatplane.by = mulscale16(by + mulwrapped(x1 - 1, ay), h);
     flatplane.ax = mulscale16(ax, h);
     flatplane.ay = mulscale16(ay, h);
+    // The values at the sweep's first column, less one column's step for each column before it.
+    flatplane.bx = mulscale16(bx + mulwrapped(x1 - 1, ax), h) - mulwrapped(x1 - 1, flatplane.ax);
+    flatplane.by = mulscale16(by + mulwrapped(x1 - 1, ay), h) - mulwrapped(x1 - 1, flatplane.ay);
     visibility = mulscale10(visibility, h);
     flatplane.visibility = visibility < 0 ? -visibility : visibility;
     flatplane.originu = originu;
@@ -222,8 +226,8 @@ void drawplanespan(int32_t xr, int32_t y) {
     const int32_t distance = distanceofrow(y);
     spanstepu = static_cast<uint32_t>(mulwrapped(flatplane.ax, distance));
     spanstepv = static_cast<uint32_t>(mulwrapped(flatplane.ay, distance));
-    const uint32_t v = static_cast<uint32_t>(mulwrapped(flatplane.by, distance) + flatplane.originv);
-    const uint32_t u = static_cast<uint32_t>(mulwrapped(flatplane.bx, distance) + flatplane.originu);
+    const uint32_t v = static_cast<uint32_t>(mulwrapped(columnvalue(flatplane.by, flatplane.ay, xr), distance) + flatplane.originv);
+    const uint32_t u = static_cast<uint32_t>(mulwrapped(columnvalue(flatplane.bx, flatplane.ax, xr), distance) + flatplane.originu);
     drawflatspan(xr - x0, 0, shadeoffsetat(distance), v, u, frameorigin + rowoffsets[y] + xr);
 }
 
@@ -235,8 +239,8 @@ void drawmaskedplanespan(int32_t y, int32_t xr) {
     spanstepv = static_cast<uint32_t>(mulwrapped(flatplane.ay, distance));
     spanshade = pixelbatch.flatshade + shadeoffsetat(distance);
     const uint32_t back = static_cast<uint32_t>(xr - x0);
-    const uint32_t u = static_cast<uint32_t>(mulwrapped(flatplane.bx, distance) + flatplane.originu) - back * spanstepu;
-    const uint32_t v = static_cast<uint32_t>(mulwrapped(flatplane.by, distance) + flatplane.originv) - back * spanstepv;
+    const uint32_t u = static_cast<uint32_t>(mulwrapped(columnvalue(flatplane.bx, flatplane.ax, xr), distance) + flatplane.originu) - back * spanstepu;
+    const uint32_t v = static_cast<uint32_t>(mulwrapped(columnvalue(flatplane.by, flatplane.ay, xr), distance) + flatplane.originv) - back * spanstepv;
     uint8_t* leftmost = frameorigin + rowoffsets[y] + x0;
     const int32_t count = (xr - x0 + 1) << 16;
     if ((flatplane.kind & 256) != 0) {

@@ -9,7 +9,8 @@
 extern int32_t rowstart[VIEWROWLIMIT];  // per view row: the column where its open span began
 
 // The flat plane being swept: texture steps per column (ax, ay) and per unit of row distance
-// at the current column (bx, by), the texture origin, the distance shading, and the span kind.
+// at view column 0 (bx, by; at column x they are bx + x * ax and by + x * ay, wrapping), the
+// texture origin, the distance shading, and the span kind.
 struct FlatPlaneRec {
     int32_t ax, ay, bx, by;
     int32_t originu, originv;
