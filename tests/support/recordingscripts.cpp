@@ -98,19 +98,21 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     {"combat-02", RECORD_COMBAT, 1, 1500, 22},
     {"combat-03", RECORD_COMBAT, 1, 1500, 23},
     {"combat-04", RECORD_COMBAT, 1, 1500, 24},
-    {"combat-long", RECORD_COMBAT, 1, 6000, 25, 2500, 3100},
+    {"combat-long", RECORD_COMBAT, 1, 6000, 25},
     {"split-2", RECORD_RANDOM, 2, 1500, 31},
     {"split-3", RECORD_COMBAT, 3, 1500, 32},
     {"split-4", RECORD_RANDOM, 4, 1500, 33},
     {"split-4-combat", RECORD_COMBAT, 4, 1500, 34},
     {"walk-split-2", RECORD_WALK, 2, 1500, 35},
-    // Long split-screen games: every player dies and respawns several times, they ride the train,
-    // the carousel, lifts, doors and the swinging door, fire the seeker, and creatures breed into
-    // the hundreds.
-    {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 7000, 7400},
+    // Long split-screen games: every player dies and respawns several times, they ride the train
+    // and the carousel, open doors, the lift and the sliding doors, fire the seeker, and creatures
+    // breed into the hundreds. The first is saved with two doors moving and a shot in flight.
+    {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 3897, 4600},
     {"split-4-long", RECORD_RANDOM, 4, 12000, 33},
-    {"machine-hall", RECORD_ROUTE, 1, 1800, 0, 800, 1100, MACHINEHALLROUTES},
-    {"lift-split-2", RECORD_ROUTE, 2, 1000, 0, 0, 0, LIFTANDSWINGROUTES},
+    // Saved with grenades, a seeker and a small shot in flight, loaded on the platform.
+    {"machine-hall", RECORD_ROUTE, 1, 1800, 0, 521, 900, MACHINEHALLROUTES},
+    // Saved while the swinging door swings.
+    {"lift-split-2", RECORD_ROUTE, 2, 1000, 0, 640, 900, LIFTANDSWINGROUTES},
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
 
