@@ -5,7 +5,6 @@
 
 #include "render/classic/view.h"
 #include "render/polygon/glview.h"
-#include "system/environment.h"
 #include "world/palette.h"
 #include "world/tables.h"
 
@@ -24,7 +23,6 @@ void beginpixels() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
-    if (nofog == 0) glDisable(GL_FOG);
 }
 
 void endpixels() {

@@ -5,6 +5,7 @@
 
 #include "render/classic/camera.h"
 #include "render/classic/view.h"
+#include "render/polygon/glbatch.h"
 #include "render/polygon/polyview.h"
 #include "system/environment.h"
 #include "system/video.h"
@@ -14,6 +15,8 @@ int32_t stereoframe, stereoclears;
 int32_t glredbluemode;
 int32_t glusetexcompr = 1;
 int32_t usemodels = 1;
+double glfogdensity;
+bool glfogpaused;
 
 namespace {
 
@@ -57,8 +60,8 @@ void setupglview() {
     glLoadMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    // Polygons carry their fog in their colours; OpenGL's fog serves models.
     if (nofog == 0) {
-        glEnable(GL_FOG);
         glFogi(GL_FOG_MODE, GL_EXP);
         glFogf(GL_FOG_DENSITY, 1.0f);
         glFogf(GL_FOG_START, 0.0f);
@@ -72,6 +75,8 @@ void setupglview() {
 
 void beginglscene() {
     setupglview();
+    glfogpaused = false;
+    glholdpolygons = true;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_ALWAYS);
@@ -99,23 +104,29 @@ void beginglscene() {
 }
 
 void beginglmaskedpass() {
+    drawglqueue();
+    glholdpolygons = false;
     glDepthFunc(GL_LEQUAL);
     glDepthRange(0.0, 0.99999);
 }
 
 void setsectorfog(int32_t sector) {
     if (!gl() || nofog != 0 || sector < 0 || sector >= sectortotal) return;
-    const double density = wallvisibility * static_cast<double>((sectors[sector].visrange + 16) & 255) * 0.00004;
-    glFogf(GL_FOG_DENSITY, static_cast<GLfloat>(density));
+    glfogdensity = wallvisibility * static_cast<double>((sectors[sector].visrange + 16) & 255) * 0.00004;
 }
 
-void pauseglfog(bool paused) {
-    if (!gl() || nofog != 0) return;
-    if (paused) {
-        glDisable(GL_FOG);
-    } else {
-        glEnable(GL_FOG);
-    }
+void pauseglfog(bool paused) { glfogpaused = paused; }
+
+bool glfogactive() { return gl() && nofog == 0 && !glfogpaused; }
+
+void beginglfog() {
+    if (!glfogactive()) return;
+    glFogf(GL_FOG_DENSITY, static_cast<GLfloat>(glfogdensity));
+    glEnable(GL_FOG);
+}
+
+void endglfog() {
+    if (nofog == 0) glDisable(GL_FOG);
 }
 
 void begingl2d() {
@@ -130,11 +141,11 @@ void begingl2d() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
-    if (nofog == 0) glDisable(GL_FOG);
+    glfogpaused = true;
 }
 
 void endgl2d() {
     if (!gl()) return;
     glEnable(GL_DEPTH_TEST);
-    if (nofog == 0) glEnable(GL_FOG);
+    glfogpaused = false;
 }

@@ -11,6 +11,7 @@
 #include "console/osd.h"
 #include "render/classic/camera.h"
 #include "render/classic/surface.h"
+#include "render/polygon/glview.h"
 #include "render/polygon/md2format.h"
 #include "render/polygon/modelskins.h"
 #include "render/polygon/models.h"
@@ -162,7 +163,9 @@ void drawmodelsprite(const SpriteRec& sprite, int32_t tile) {
         glDisable(GL_ALPHA_TEST);
     }
     glColor4d(k, k, k, alpha);
+    beginglfog();
     sendcommands(m, skin != 0 ? m.skinextent[0] : 1.0f, skin != 0 ? m.skinextent[1] : 1.0f);
+    endglfog();
 
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);

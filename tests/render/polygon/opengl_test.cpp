@@ -215,6 +215,54 @@ TEST_F(OnXOpenGL, WithoutFogTheShadeIsTheSameAtEveryDistance) {
     nofog = saved;
 }
 
+// Down the middle of the floor of that corridor, one colour everywhere: fog must fall as
+// exp(-c / (row - horizon)) from row to row, with no step or bulge where a polygon's fog is
+// interpolated between its vertices.
+TEST_F(OnXOpenGL, FogFallsExponentiallyWithDepthAcrossOneFloor) {
+    RenderHarness harness(320, 200, 324);
+    for (int16_t tile : {1, 2, 3}) harness.settile(tile, 64, 64, [](int, int) -> uint8_t { return 207; });
+    framebase = nullptr;
+    rendermode = 3;
+    setbrightnesslevel(0, basepalette, 0);
+    MapStart start{};
+    ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
+    std::vector<uint8_t> column(200 * 4);
+    auto drawcolumn = [&](int32_t fogless) {
+        nofog = fogless;
+        resettexturecache();
+        glClear(GL_COLOR_BUFFER_BIT);
+        sectors[0].visrange = 200;
+        drawscene(100, 1024, FIXTUREEYE, 0, 100, 0);
+        glReadPixels(160, 0, 1, 200, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+        std::vector<int> brightness(200);
+        for (int row = 0; row < 200; row++) {
+            const uint8_t* p = &column[(199 - row) * 4];  // OpenGL counts rows from the bottom
+            brightness[row] = p[0] + p[1] + p[2];
+        }
+        return brightness;
+    };
+    const int32_t saved = nofog;
+    const std::vector<int> clear = drawcolumn(1), fogged = drawcolumn(0);
+    nofog = saved;
+    // The floor starts below the far wall, whose rows all have the colour of the horizon's; the
+    // row where they meet may hold either.
+    int first = 101;
+    while (first < 199 && fogged[first] == fogged[100]) first++;
+    first++;
+    ASSERT_LT(first, 150) << "the floor reaches far";
+    ASSERT_GT(clear[first], 0);
+    const double c = -std::log(static_cast<double>(fogged[first]) / clear[first]) * (first + 0.5 - 100);
+    EXPECT_GT(std::exp(-c / (first + 0.5 - 100)), 0.1) << "the far floor is still visible";
+    EXPECT_LT(std::exp(-c / (first + 0.5 - 100)), 0.7) << "the far floor is fogged";
+    int worst = 0;
+    for (int row = first; row < 200; row++) {
+        const double expected = clear[row] * std::exp(-c / (row + 0.5 - 100));
+        worst = std::max(worst, static_cast<int>(std::lround(std::fabs(expected - fogged[row]))));
+    }
+    std::printf("floor rows %d..199: at most %d off the exponential (red + green + blue)\n", first, worst);
+    EXPECT_LE(worst, 4);
+}
+
 TEST_F(OnXOpenGL, RedBlueStereoAlternatesChannelsAndMovesTheCamera) {
     RenderHarness harness(320, 200, 324);
     harness.settile(1, 64, 64, [](int, int) -> uint8_t { return 207; });
