@@ -32,10 +32,12 @@
 #include "game/screen/statusbar.h"
 #include "pictures/crc32.h"
 #include "render/classic/camera.h"
+#include "render/classic/cpuvariants.h"
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/video.h"
+#include "world/engine.h"
 #include "world/palette.h"
 #include "world/tables.h"
 #include "world/tiles.h"
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: no data directory %s (give the generated data set)\n", directory);
         return 1;
     }
+    // The pixel routines the engine's start-up would choose (TORVEX_NOP6=TRUE keeps the first ones).
+    checkp6setting();
+    if (optimisedroutines) selectcpuvariants();
     readtablesfile();
     readpalettefile();
     if (lookuptables[0] == nullptr || loadpics("tiles000.art", 1 << 20) != 0) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/classic/cpuvariants.h"
 #include "render/classic/pixelbatch.h"
 
 // Texel columns and shade rows of four adjacent columns.
@@ -41,12 +42,17 @@ inline uint32_t drawcolumnrows(uint32_t step, const uint8_t* shade, int32_t coun
     return position;
 }
 
+// The wide variant of drawfourcolumnrows (AVX2).
+Lanes drawfourcolumnrowswide(const FourColumnsRec& columns, Lanes positions, Lanes steps, int32_t count,
+                             uint8_t* dest, std::ptrdiff_t pitch, int shift);
+
 // count rows of the four columns dest .. dest + 3, lane c of `positions` and `steps` belonging
 // to column c; shift is at least 16, so that each texel row is read out of the low half of its
 // lane. Four rows a step, each row's lanes kept apart so that no row waits for the one above.
 // Returns the positions after the last row.
 inline Lanes drawfourcolumnrows(const FourColumnsRec& columns, Lanes positions, Lanes steps, int32_t count,
                                 uint8_t* dest, std::ptrdiff_t pitch, int shift) {
+    if (widevariants) return drawfourcolumnrowswide(columns, positions, steps, count, dest, pitch, shift);
     const uint8_t *t0 = columns.texels[0], *t1 = columns.texels[1], *t2 = columns.texels[2], *t3 = columns.texels[3];
     const uint8_t *s0 = columns.shades[0], *s1 = columns.shades[1], *s2 = columns.shades[2], *s3 = columns.shades[3];
     const Lanes steps2 = steps + steps;

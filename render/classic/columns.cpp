@@ -115,6 +115,50 @@ void drawcolumns4(int32_t count, uint8_t* dest) {
     for (int c = 0; c < 4; c++) columnpositions[c] = reached[c];
 }
 
+// Rows r and r + 1 in one register of eight lanes, lanes 4 .. 7 a row further down.
+__attribute__((target("avx2"))) Lanes drawfourcolumnrowswide(const FourColumnsRec& columns, Lanes positions,
+                                                             Lanes steps, int32_t count, uint8_t* dest,
+                                                             std::ptrdiff_t pitch, int shift) {
+    const uint8_t *t0 = columns.texels[0], *t1 = columns.texels[1], *t2 = columns.texels[2], *t3 = columns.texels[3];
+    const uint8_t *s0 = columns.shades[0], *s1 = columns.shades[1], *s2 = columns.shades[2], *s3 = columns.shades[3];
+    WideLanes p01, steps2;
+    for (int c = 0; c < 4; c++) {
+        p01[c] = positions[c];
+        p01[c + 4] = positions[c] + steps[c];
+        steps2[c] = steps2[c + 4] = 2 * steps[c];
+    }
+    WideLanes p23 = p01 + steps2;
+    const WideLanes steps4 = steps2 + steps2;
+    // The first row of a register's pair, or both; by reference, so that the helper takes no
+    // register of the four-lane calling convention.
+    auto drawrows = [&](uint8_t* row, const WideLanes& p, bool both) {
+        const auto rows = reinterpret_cast<WideHalfLanes>(p >> shift);
+        row[0] = s0[t0[rows[0]]];
+        row[1] = s1[t1[rows[2]]];
+        row[2] = s2[t2[rows[4]]];
+        row[3] = s3[t3[rows[6]]];
+        if (!both) return;
+        row += pitch;
+        row[0] = s0[t0[rows[8]]];
+        row[1] = s1[t1[rows[10]]];
+        row[2] = s2[t2[rows[12]]];
+        row[3] = s3[t3[rows[14]]];
+    };
+    for (uint8_t* const end = dest + (count & ~3) * pitch; dest != end; dest += 4 * pitch) {
+        drawrows(dest, p01, true);
+        drawrows(dest + 2 * pitch, p23, true);
+        p01 += steps4;
+        p23 += steps4;
+    }
+    const int left = count & 3;
+    if (left >= 2) drawrows(dest, p01, true);
+    if (left == 1) drawrows(dest, p01, false);
+    if (left == 3) drawrows(dest + 2 * pitch, p23, false);
+    const WideLanes& reached = left < 2 ? p01 : p23;
+    const int first = (left & 1) * 4;
+    return Lanes{reached[first], reached[first + 1], reached[first + 2], reached[first + 3]};
+}
+
 void drawmaskedcolumns4(int32_t count, uint8_t* dest) {
     const int shift = pixelbatch.maskedcolumnshift;
     const int32_t pitch = pixelbatch.pitch;

@@ -4,7 +4,11 @@
 // True once `selectcpuvariants` chose the P6 variants. Both variants write the same pixels, so
 // the choice only records what the processor offers.
 extern bool p6variants;
+// True once `selectcpuvariants` chose the wide variants of the busiest loops (walls, flat spans),
+// which step eight lanes in one register on processors with AVX2. They write the same pixels as
+// the four-lane loops, which run until the choice is made.
+extern bool widevariants;
 
-// Chooses the P6 variants when the processor reports family 6 or higher, unless the start-up
-// cleared `optimisedroutines` (TORVEX_NOP6).
+// Chooses the P6 variants when the processor reports family 6 or higher, and the wide ones when
+// it has AVX2, unless the start-up cleared `optimisedroutines` (TORVEX_NOP6).
 void selectcpuvariants();

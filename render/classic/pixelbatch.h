@@ -43,6 +43,9 @@ extern PixelBatch pixelbatch;  // the parameters of the current batch of every r
 using Lanes = uint32_t __attribute__((vector_size(16)));
 using HalfLanes = uint16_t __attribute__((vector_size(16)));
 static_assert(std::endian::native == std::endian::little, "the half lanes are read as on a little-endian processor");
+// Eight lanes, for the routines' wide variants (one register with AVX2).
+using WideLanes = uint32_t __attribute__((vector_size(32)));
+using WideHalfLanes = uint16_t __attribute__((vector_size(32)));
 
 // Texture size bits from outside data are kept where every shift stays defined.
 constexpr int32_t clampbits(int32_t bits) { return bits < 0 ? 0 : (bits > 16 ? 16 : bits); }

@@ -1,6 +1,9 @@
 // Horizontal span routines.
 #include "render/classic/spans.h"
 
+#include <type_traits>
+
+#include "render/classic/cpuvariants.h"
 #include "render/classic/pixelbatch.h"
 
 uint32_t spanstepu, spanstepv;
@@ -37,67 +40,71 @@ inline uint32_t spantexel(uint32_t u, uint32_t v, int xshift, int yshift, int yb
 
 namespace {
 
-// Eight pixels a step, in two groups of four lanes holding u and v of pixels i .. i + 3 and
-// i + 4 .. i + 7 (leftward); the texel index is ((u >> (32 - xbits - ybits)) & columnmask) +
-// (v >> (32 - ybits)), the same index as spantexel's for ybits of at least 1. Narrow indices are
-// read out as half lanes, wide ones as whole lanes. The last one to seven pixels are written
-// from the lanes of one more step.
-template <bool Narrow>
-void flatspanlanes(int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, uint8_t* rightmost,
-                   const uint8_t* shade) {
+// Two groups of lanes a step, each group holding u and v of consecutive pixels (leftward): with
+// four lanes (V = Lanes) eight pixels a step, with eight (V = WideLanes) sixteen. The texel index
+// is ((u >> (32 - xbits - ybits)) & columnmask) + (v >> (32 - ybits)), the same index as
+// spantexel's for ybits of at least 1. Narrow indices are read out as half lanes, wide ones as
+// whole lanes. The last pixels are written from the lanes of one more step.
+template <typename V, bool Narrow>
+[[gnu::always_inline]] inline void flatspanlanes(int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                                 uint8_t* rightmost, const uint8_t* shade) {
+    constexpr int LANES = sizeof(V) / sizeof(uint32_t);
+    using Halves = std::conditional_t<LANES == 4, HalfLanes, WideHalfLanes>;
     const int xbits = pixelbatch.flatxbits, ybits = pixelbatch.flatybits;
     const int ushift = 32 - xbits - ybits, vshift = 32 - ybits;
     const uint32_t columnmask = ((uint32_t{1} << xbits) - 1) << ybits;
     const uint8_t* texture = pixelbatch.flattexture;
-    const Lanes mask = {columnmask, columnmask, columnmask, columnmask};
-    const Lanes du4 = {4 * du, 4 * du, 4 * du, 4 * du}, dv4 = {4 * dv, 4 * dv, 4 * dv, 4 * dv};
-    const Lanes du8 = du4 + du4, dv8 = dv4 + dv4;
-    Lanes us0 = {u, u - du, u - 2 * du, u - 3 * du}, vs0 = {v, v - dv, v - 2 * dv, v - 3 * dv};
-    Lanes us1 = us0 - du4, vs1 = vs0 - dv4;
-    auto texelsat = [&](Lanes us, Lanes vs) { return ((us >> ushift) & mask) + (vs >> vshift); };
-    auto texelof = [&](Lanes texels, int lane) -> uint32_t {
+    V us0, vs0;
+    for (int k = 0; k < LANES; k++) {
+        us0[k] = u - static_cast<uint32_t>(k) * du;
+        vs0[k] = v - static_cast<uint32_t>(k) * dv;
+    }
+    const V mask = V{} + columnmask;
+    const V dugroup = V{} + LANES * du, dvgroup = V{} + LANES * dv;
+    const V dustep = dugroup + dugroup, dvstep = dvgroup + dvgroup;
+    V us1 = us0 - dugroup, vs1 = vs0 - dvgroup;
+    // Vectors go to the helpers by reference: passed or returned by value they would take the
+    // four-lane convention's registers in the wide variant.
+    auto texelof = [&](const V& texels, int lane) -> uint32_t {
         if constexpr (Narrow) {
-            return reinterpret_cast<HalfLanes>(texels)[2 * lane];
+            return reinterpret_cast<Halves>(texels)[2 * lane];
         } else {
             return texels[lane];
         }
     };
-    auto drawfour = [&](uint8_t* dest, Lanes texels) {
-        dest[0] = shade[texture[texelof(texels, 0)]];
-        dest[-1] = shade[texture[texelof(texels, 1)]];
-        dest[-2] = shade[texture[texelof(texels, 2)]];
-        dest[-3] = shade[texture[texelof(texels, 3)]];
+    // The first `pixels` pixels of the group whose coordinates are us, vs.
+    auto drawgroup = [&](uint8_t* dest, const V& us, const V& vs, int pixels) {
+        const V texels = ((us >> ushift) & mask) + (vs >> vshift);
+        for (int k = 0; k < pixels; k++) dest[-k] = shade[texture[texelof(texels, k)]];
     };
     uint8_t* dest = rightmost;
-    for (uint8_t* const end = rightmost - (count & ~7); dest != end; dest -= 8) {
-        drawfour(dest, texelsat(us0, vs0));
-        drawfour(dest - 4, texelsat(us1, vs1));
-        us0 -= du8;
-        vs0 -= dv8;
-        us1 -= du8;
-        vs1 -= dv8;
+    for (uint8_t* const end = rightmost - (count & -(2 * LANES)); dest != end; dest -= 2 * LANES) {
+        drawgroup(dest, us0, vs0, LANES);
+        drawgroup(dest - LANES, us1, vs1, LANES);
+        us0 -= dustep;
+        vs0 -= dvstep;
+        us1 -= dustep;
+        vs1 -= dvstep;
     }
-    int32_t left = count & 7;
-    if (left >= 4) {
-        drawfour(dest, texelsat(us0, vs0));
-        dest -= 4;
-        us0 = us1;
-        vs0 = vs1;
-        left -= 4;
+    const int32_t left = count & (2 * LANES - 1);
+    if (left >= LANES) {
+        drawgroup(dest, us0, vs0, LANES);
+        if (left > LANES) drawgroup(dest - LANES, us1, vs1, left - LANES);
+    } else if (left > 0) {
+        drawgroup(dest, us0, vs0, left);
     }
-    if (left == 0) return;
-    const Lanes texels = texelsat(us0, vs0);
-    switch (left) {
-        case 3:
-            dest[-2] = shade[texture[texelof(texels, 2)]];
-            [[fallthrough]];
-        case 2:
-            dest[-1] = shade[texture[texelof(texels, 1)]];
-            [[fallthrough]];
-        default:
-            dest[0] = shade[texture[texelof(texels, 0)]];
-            break;
-    }
+}
+
+template <bool Narrow>
+void flatspanfour(int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, uint8_t* rightmost,
+                  const uint8_t* shade) {
+    flatspanlanes<Lanes, Narrow>(count, u, v, du, dv, rightmost, shade);
+}
+
+template <bool Narrow>
+__attribute__((target("avx2"))) void flatspaneight(int32_t count, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                                   uint8_t* rightmost, const uint8_t* shade) {
+    flatspanlanes<WideLanes, Narrow>(count, u, v, du, dv, rightmost, shade);
 }
 
 }  // namespace
@@ -110,10 +117,13 @@ void drawflatspan(int32_t countminus1, int32_t, int32_t shadeoffset, uint32_t v,
     const int32_t count = countminus1 + 1;
     if (count <= 0) return;
     if (ybits > 0) {
-        if (pixelbatch.flatxbits + ybits <= 16) {
-            flatspanlanes<true>(count, u, v, du, dv, rightmost, shade);
+        const bool narrow = pixelbatch.flatxbits + ybits <= 16;
+        if (widevariants) {
+            narrow ? flatspaneight<true>(count, u, v, du, dv, rightmost, shade)
+                   : flatspaneight<false>(count, u, v, du, dv, rightmost, shade);
         } else {
-            flatspanlanes<false>(count, u, v, du, dv, rightmost, shade);
+            narrow ? flatspanfour<true>(count, u, v, du, dv, rightmost, shade)
+                   : flatspanfour<false>(count, u, v, du, dv, rightmost, shade);
         }
         return;
     }

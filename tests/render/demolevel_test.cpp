@@ -12,6 +12,7 @@
 
 #include "geometry/heights.h"
 #include "geometry/sectorsearch.h"
+#include "render/classic/cpuvariants.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
@@ -106,6 +107,40 @@ TEST(DemoLevelFrames, AnyCameraStaysInsideTheViewWindow) {
         }
     }
     EXPECT_EQ(outside, 0);
+    framebase = nullptr;
+    gamemodeset = false;
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST(DemoLevelFrames, TheWideVariantsDrawTheSamePixels) {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the processor has no AVX2";
+    char previous[PATH_MAX];
+    MapStart start{};
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
+    // An odd width and pitch, so that groups of four columns start at every alignment.
+    constexpr int width = 333, height = 217, pitch = width + 3;
+    std::vector<uint8_t> four(pitch * height), wide(pitch * height);
+    std::mt19937 random(7);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = 0; i < 60; i++) {
+        const int32_t x = start.x + between(-6000, 6000), y = start.y + between(-6000, 6000);
+        int16_t sector = start.sector;
+        locatesector(x, y, sector);
+        if (sector < 0) continue;
+        const int32_t z = floorheightat(sector, x, y) - between(4 << 8, 60 << 8);
+        const int16_t angle = static_cast<int16_t>(between(0, 2047));
+        const int32_t horizon = between(0, 200);
+        for (bool widened : {false, true}) {
+            std::vector<uint8_t>& frame = widened ? wide : four;
+            std::fill(frame.begin(), frame.end(), UNDRAWN);
+            useframe(frame, width, height, pitch);
+            widevariants = widened;
+            drawscene(x, y, z, angle, horizon, sector);
+        }
+        ASSERT_EQ(four, wide) << "camera " << i;
+    }
+    widevariants = false;
     framebase = nullptr;
     gamemodeset = false;
     ASSERT_EQ(chdir(previous), 0);

@@ -117,12 +117,20 @@ TEST_F(PixelFixture, ColumnEdgeCases) {
     EXPECT_EQ(frame[5], blend[old * 256 + shades[9]]);
 }
 
+// Whether the processor runs the wide variants, which the tests then check besides the others.
+bool widevariantsrun() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 TEST_F(PixelFixture, FourAndTwoColumnsMatchSingleColumns) {
-    for (int trial = 0; trial < 100; trial++) {
+    const bool wide = widevariantsrun();
+    for (int trial = 0; trial < 200; trial++) {
         const int shift = between(16, 31);
         const int count = between(1, ROWS);
         const int column = between(0, PITCH - 4);
         const bool masked = trial % 2 == 1;
+        widevariants = wide && trial % 4 >= 2;
         setcolumnshift(shift);
         setmaskedcolumnshift(shift);
         uint32_t want[4];
@@ -136,9 +144,10 @@ TEST_F(PixelFixture, FourAndTwoColumnsMatchSingleColumns) {
                                       columntexels[c], column + c);
         }
         masked ? drawmaskedcolumns4(count, &frame[column]) : drawcolumns4(count, &frame[column]);
-        ASSERT_EQ(frame, expected);
-        for (int c = 0; c < 4; c++) ASSERT_EQ(columnpositions[c], want[c]);
+        ASSERT_EQ(frame, expected) << "trial " << trial;
+        for (int c = 0; c < 4; c++) ASSERT_EQ(columnpositions[c], want[c]) << "trial " << trial;
     }
+    widevariants = false;
     for (int trial = 0; trial < 100; trial++) {
         const bool reverse = trial % 2 == 1;
         reverse ? settransreverse() : settransnormal();
@@ -158,15 +167,21 @@ TEST_F(PixelFixture, FourAndTwoColumnsMatchSingleColumns) {
 }
 
 TEST_F(PixelFixture, SpansMatchTheirContracts) {
-    for (int trial = 0; trial < 300; trial++) {
-        const int xbits = between(1, 8), ybits = between(1, 8);
+    const bool wide = widevariantsrun();
+    // Textures of up to 2^20 texels, so that flat spans also read indices too wide for 16 bits.
+    const std::vector<uint8_t> large = bytes((1 << 20) + 1024);
+    for (int trial = 0; trial < 600; trial++) {
         const int kind = trial % 4;  // flat, masked, translucent, reverse translucent
+        const bool largetexture = kind == 0 && trial % 8 == 4;
+        const int xbits = largetexture ? between(7, 10) : between(1, 8);
+        const int ybits = largetexture ? between(17 - xbits, 10) : between(1, 8);
+        widevariants = wide && trial % 16 >= 8;
         const int count = between(1, PITCH);
         const int row = between(0, ROWS - 1);
         uint32_t u = any(), v = any();
         spanstepu = any();
         spanstepv = any();
-        const uint8_t* texture = &texels[between(0, 1024)];
+        const uint8_t* texture = largetexture ? &large[between(0, 1024)] : &texels[between(0, 1024)];
         auto texel = [&](uint32_t uu, uint32_t vv) {
             return texture[((uu >> (32 - xbits)) << ybits) + (vv >> (32 - ybits))];
         };
@@ -204,6 +219,7 @@ TEST_F(PixelFixture, SpansMatchTheirContracts) {
         }
         ASSERT_EQ(frame, expected) << "trial " << trial << " kind " << kind;
     }
+    widevariants = false;
 }
 
 TEST(FastReciprocal, ApproximatesTheQuotientAndInvertsNegatives) {
@@ -314,6 +330,7 @@ TEST_F(PixelFixture, TileRowsStepByBorrows) {
         }
         ASSERT_EQ(frame, expected) << "trial " << trial << " kind " << kind;
     }
+    widevariants = false;
 }
 
 TEST_F(PixelFixture, VoxelSlabsFillEveryColumnOfARow) {
@@ -338,7 +355,11 @@ TEST(CpuVariants, TurnedOffByTheStartUpSetting) {
     optimisedroutines = false;
     selectcpuvariants();
     EXPECT_FALSE(p6variants);
+    EXPECT_FALSE(widevariants);
     optimisedroutines = true;
+    selectcpuvariants();
+    EXPECT_EQ(widevariants, widevariantsrun());
+    widevariants = false;
 }
 
 }  // namespace
