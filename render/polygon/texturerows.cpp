@@ -1,0 +1,175 @@
+// Textured rows of the edge table: perspective-correct in blocks of 16 pixels, with one exact
+// division at each block boundary and linear steps between, or with one division per row where
+// the surface's depth is level along the row (floors, ceilings, skies, face sprites).
+#include <algorithm>
+
+#include "render/classic/view.h"
+#include "render/polygon/softedges.h"
+#include "render/polygon/softpolygons.h"
+#include "render/polygon/texturewalk.h"
+#include "system/frame.h"
+
+namespace {
+
+constexpr int32_t BLOCKBITS = 4;
+constexpr int32_t BLOCK = 1 << BLOCKBITS;  // pixels between exact perspective divisions
+
+// Depth (65536 / D) and texture coordinates in 16.16 fixed point.
+struct RowPoint {
+    int64_t z, u, v;
+};
+
+// The three planes along one row: value = x coefficient * column + the row's constant.
+struct RowPlanes {
+    double dx, d, ux, u, vx, v;
+
+    RowPoint at(int32_t x) const {
+        const double inverse = 65536.0 / safedepth(dx * x + d);
+        return {static_cast<int64_t>(std::min(inverse, FARTHESTDEPTH)),
+                static_cast<int64_t>(std::clamp((ux * x + u) * inverse, -1e15, 1e15)),
+                static_cast<int64_t>(std::clamp((vx * x + v) * inverse, -1e15, 1e15))};
+    }
+};
+
+// The step per pixel from `from` to `to` over `length` pixels: by a shift for whole blocks.
+int64_t stepacross(int64_t from, int64_t to, int32_t length) {
+    return length == BLOCK ? (to - from) >> BLOCKBITS : (to - from) / length;
+}
+
+enum RowKind { LEVEL, BLOCKS, WRAPPED };
+
+// A power-of-two texture whose depth is level along the row: one depth and even steps of the
+// texture coordinates across the whole span.
+template <int Blend>
+void levelspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
+               int32_t* __restrict depth) {
+    const double inverse = 65536.0 / safedepth(r.d);
+    const int32_t z = static_cast<int32_t>(std::min(inverse, FARTHESTDEPTH));
+    const auto u = static_cast<uint32_t>(static_cast<int64_t>(std::clamp((r.ux * left + r.u) * inverse, -1e15, 1e15)));
+    const auto v = static_cast<uint32_t>(static_cast<int64_t>(std::clamp((r.vx * left + r.v) * inverse, -1e15, 1e15)));
+    const auto du = static_cast<uint32_t>(static_cast<int64_t>(std::clamp(r.ux * inverse, -1e9, 1e9)));
+    const auto dv = static_cast<uint32_t>(static_cast<int64_t>(std::clamp(r.vx * inverse, -1e9, 1e9)));
+    const uint8_t* __restrict pixels = t.pixels;
+    const uint8_t* __restrict shade = t.shade;
+    const uint64_t columnmask = t.columnmask, packedstep = uint64_t{du} << t.rowbits;
+    const uint32_t rowmask = t.rowmask;
+    uint64_t packedu = uint64_t{u} << t.rowbits;
+    uint32_t vv = v;
+    if constexpr (Blend == METHOD_OPAQUE) {
+        std::fill(depth + left, depth + right, z + 0x4000);
+        for (int32_t x = left; x < right; x++) {
+            destination[x] = shade[pixels[((packedu >> 16) & columnmask) | ((vv >> 16) & rowmask)]];
+            packedu += packedstep;
+            vv += dv;
+        }
+    } else {
+        for (int32_t x = left; x < right; x++) {
+            putpixel<Blend>(shade, t.blend, pixels[((packedu >> 16) & columnmask) | ((vv >> 16) & rowmask)], z,
+                            destination + x, depth + x);
+            packedu += packedstep;
+            vv += dv;
+        }
+    }
+}
+
+// A power-of-two texture in blocks.
+template <int Blend>
+void blockspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
+               int32_t* __restrict depth) {
+    const uint8_t* __restrict pixels = t.pixels;
+    const uint8_t* __restrict shade = t.shade;
+    const uint8_t* __restrict blend = t.blend;
+    const uint64_t columnmask = t.columnmask;
+    const uint32_t rowmask = t.rowmask, rowbits = t.rowbits;
+    RowPoint a = r.at(left);
+    for (int32_t x = left; x < right;) {
+        const int32_t end = std::min(right, x + BLOCK);
+        const RowPoint b = r.at(end);
+        const int32_t length = end - x;
+        const auto dz = static_cast<int32_t>(stepacross(a.z, b.z, length));
+        const uint64_t packedstep = uint64_t{static_cast<uint32_t>(stepacross(a.u, b.u, length))} << rowbits;
+        const auto dv = static_cast<uint32_t>(stepacross(a.v, b.v, length));
+        auto z = static_cast<int32_t>(a.z);
+        uint64_t packedu = uint64_t{static_cast<uint32_t>(a.u)} << rowbits;
+        auto v = static_cast<uint32_t>(a.v);
+        for (; x < end; x++) {
+            putpixel<Blend>(shade, blend, pixels[((packedu >> 16) & columnmask) | ((v >> 16) & rowmask)], z,
+                            destination + x, depth + x);
+            z += dz;
+            packedu += packedstep;
+            v += dv;
+        }
+        a = b;
+    }
+}
+
+// Any texture in blocks: u repeats at the width (modulo, also below zero), v at the power of
+// two above the height.
+template <int Blend>
+void wrappedspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
+                 int32_t* __restrict depth) {
+    const int64_t limit = t.wraplimit;
+    RowPoint a = r.at(left);
+    for (int32_t x = left; x < right;) {
+        const int32_t end = std::min(right, x + BLOCK);
+        const RowPoint b = r.at(end);
+        const int32_t length = end - x;
+        const int64_t dz = stepacross(a.z, b.z, length);
+        const int64_t du = wrapu(t, stepacross(a.u, b.u, length));
+        const auto dv = static_cast<uint32_t>(stepacross(a.v, b.v, length));
+        int64_t z = a.z, u = wrapu(t, a.u);
+        auto v = static_cast<uint32_t>(a.v);
+        for (; x < end; x++) {
+            putpixel<Blend>(t.shade, t.blend, wrappedtexel(t, u, v), static_cast<int32_t>(z), destination + x, depth + x);
+            z += dz;
+            u += du;
+            if (u >= limit) u -= limit;
+            v += dv;
+        }
+        a = b;
+    }
+}
+
+template <int Blend, RowKind Kind>
+void rowsof(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t last) {
+    const int32_t base = rowoffsets[viewtop] + viewleft;
+    const int64_t limit = int64_t{polydepthpitch} * polydepthheight;
+    for (int32_t row = first; row < last; row++) {
+        const int32_t left = std::max(0, polyrowleft[row]), right = std::min(viewwidth, polyrowright[row]);
+        if (left >= right) continue;
+        const int32_t offset = base + (rowoffsets[viewtop + row] - rowoffsets[viewtop]);
+        if (offset < 0 || offset + int64_t{right} > limit) continue;
+        const RowPlanes r{p.d.x, p.d.y * row + p.d.c, p.u.x, p.u.y * row + p.u.c, p.v.x, p.v.y * row + p.v.c};
+        uint8_t* destination = framebase + offset;
+        int32_t* depth = polydepthbuffer + offset;
+        if constexpr (Kind == LEVEL) {
+            levelspan<Blend>(t, r, left, right, destination, depth);
+        } else if constexpr (Kind == BLOCKS) {
+            blockspan<Blend>(t, r, left, right, destination, depth);
+        } else {
+            wrappedspan<Blend>(t, r, left, right, destination, depth);
+        }
+    }
+}
+
+template <int Blend>
+void rowsofblend(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t last) {
+    if (!t.poweroftwo) {
+        rowsof<Blend, WRAPPED>(t, p, first, last);
+    } else if (p.d.x == 0.0) {
+        rowsof<Blend, LEVEL>(t, p, first, last);
+    } else {
+        rowsof<Blend, BLOCKS>(t, p, first, last);
+    }
+}
+
+}  // namespace
+
+void texturerows(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t last, int32_t blend) {
+    switch (blend) {
+        case METHOD_OPAQUE: rowsofblend<METHOD_OPAQUE>(t, p, first, last); break;
+        case METHOD_MASKED: rowsofblend<METHOD_MASKED>(t, p, first, last); break;
+        case METHOD_TRANSLUCENT: rowsofblend<METHOD_TRANSLUCENT>(t, p, first, last); break;
+        default: rowsofblend<METHOD_REVERSETRANSLUCENT>(t, p, first, last); break;
+    }
+}
