@@ -5,14 +5,15 @@
 // ns per pixel, the split of the time between the renderer's stages and what a frame draws on
 // average (each time the fastest of five passes), and the polygonal software renderers' speed
 // on the same views at 640x480. With --frames N only the first N views are drawn, once to warm
-// up and once in `countedframe`, for instruction counts under callgrind; --mode N draws those
-// frames with render mode N (0, 1 or 2) instead of the classic renderer, and the CRC-32 of the
-// counted frames tells whether a change of the renderer moved any pixel:
+// up and once in `countedframe`, for instruction counts under callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
+// With --mode N as well, the counted frames are those the comparison of the render modes times,
+// drawn in mode N (0, 1 or 2), and the CRC-32 of their pixels tells whether a change of the
+// renderer moved any:
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 --mode 2 640x480
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 #include "game/screen/pool.h"
 #include "game/screen/screen.h"
 #include "game/screen/statusbar.h"
-#include "pictures/crc32.h"
 #include "render/classic/camera.h"
 #include "render/classic/cpuvariants.h"
 #include "render/classic/renderstats.h"
@@ -95,14 +95,18 @@ const char* const STAGENAMES[RENDERSTAGECOUNT] = {"other", "scan", "walls", "fla
 int main(int argc, char** argv) {
     const char* directory = "data";
     int framelimit = 0;
-    int countedmode = 0;
+    int countedmode = -1;  // the game's classic frames
     std::vector<ScreenSize> sizes;
     for (int i = 1; i < argc; i++) {
         ScreenSize size{};
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             framelimit = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
-            countedmode = std::clamp(std::atoi(argv[++i]), 0, 2);
+            countedmode = std::atoi(argv[++i]);
+            if (countedmode < 0 || countedmode > 2) {
+                std::fprintf(stderr, "bench_render: --mode takes 0, 1 or 2\n");
+                return 1;
+            }
         } else if (std::sscanf(argv[i], "%dx%d", &size.width, &size.height) == 2 && size.width >= 64 &&
                    size.height >= 64 && size.width <= 1600 && size.height <= 1200) {
             sizes.push_back(size);
@@ -142,6 +146,16 @@ int main(int argc, char** argv) {
     if (framelimit > 0 && static_cast<size_t>(framelimit) < path.size()) path.resize(framelimit);
     const auto frames = static_cast<int>(path.size());
     std::printf("path: %d views through every open sector but the rooms behind mirrors\n", frames);
+    std::vector<CameraView> views;
+    for (const LevelView& view : path) views.push_back(CameraView{view.x, view.y, view.z, view.angle, view.sector});
+    if (framelimit > 0 && countedmode >= 0) {
+        for (const ScreenSize& size : sizes) {
+            const uint32_t checksum = countpolygonmode(views, size.width, size.height, countedmode);
+            std::printf("render mode %d %dx%d: %d frames counted, frames' CRC-32 %08x\n", countedmode, size.width,
+                        size.height, frames, checksum);
+        }
+        return 0;
+    }
 
     for (const ScreenSize& size : sizes) {
         std::vector<uint8_t> frame(static_cast<size_t>(size.width) * size.height);
@@ -159,16 +173,9 @@ int main(int argc, char** argv) {
 
         for (const LevelView& view : path) benchframe(view, true);
         if (framelimit > 0) {
-            rendermode = countedmode;
-            for (const LevelView& view : path) benchframe(view, false);
-            uint32_t checksum = 0;
-            for (const LevelView& view : path) {
-                countedframe(view);
-                checksum = crc32(frame.data(), frame.size(), checksum);
-            }
-            rendermode = 0;
-            std::printf("render mode %d %dx%d: %d frames counted, %.0f pixels of 3D view, frames' CRC-32 %08x\n",
-                        countedmode, size.width, size.height, frames, viewpixels, checksum);
+            for (const LevelView& view : path) countedframe(view);
+            std::printf("render %dx%d: %d frames counted, %.0f pixels of 3D view\n", size.width, size.height,
+                        frames, viewpixels);
             continue;
         }
         resetrenderstats();
@@ -201,8 +208,6 @@ int main(int argc, char** argv) {
     framebase = nullptr;
     if (framelimit == 0) {
         // The polygonal software renderers on the same views, for comparison.
-        std::vector<CameraView> views;
-        for (const LevelView& view : path) views.push_back(CameraView{view.x, view.y, view.z, view.angle, view.sector});
         benchpolygonmodes(views, 640, 480);
     }
     rusage usage{};

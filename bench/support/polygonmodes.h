@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/camerapath.h"
+#include "pictures/crc32.h"
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
@@ -19,15 +20,49 @@
 #include "system/glcontext.h"
 #include "system/system.h"
 
+// One view's solid pass and masked pass.
+inline void drawcameraview(const CameraView& view) {
+    drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
+    drawmasked();
+}
+
 inline double timecamerapath(const std::vector<CameraView>& path, int mode) {
     rendermode = mode;
     for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
     const auto begin = std::chrono::steady_clock::now();
-    for (const CameraView& view : path) {
-        drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
-        drawmasked();
-    }
+    for (const CameraView& view : path) drawcameraview(view);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The 8-bit frame in memory that the modes are compared in, with a pitch wider than the screen.
+inline void usecomparisonframe(std::vector<uint8_t>& frame, int width, int height) {
+    const int pitch = width + 4;
+    frame.assign(static_cast<size_t>(pitch) * height, 0);
+    framebase = frame.data();
+    framepitch = pitch;
+    framebytes = pitch * height;
+    setscreensize(width, height);
+    gamemodeset = true;
+}
+
+// A view of the comparison whose instructions are counted; not inlined, so that callgrind can
+// find it.
+[[gnu::noinline]] inline void countedframeofcomparison(const CameraView& view) { drawcameraview(view); }
+
+// The path in `mode`, once to warm up and once counted; the CRC-32 of the counted frames.
+inline uint32_t countpolygonmode(const std::vector<CameraView>& path, int width, int height, int mode) {
+    std::vector<uint8_t> frame;
+    usecomparisonframe(frame, width, height);
+    rendermode = mode;
+    for (const CameraView& view : path) drawcameraview(view);
+    uint32_t checksum = 0;
+    for (const CameraView& view : path) {
+        countedframeofcomparison(view);
+        checksum = crc32(frame.data(), frame.size(), checksum);
+    }
+    rendermode = 0;
+    framebase = nullptr;
+    return checksum;
 }
 
 // Mode 3 in a window of its own, each frame finished by OpenGL before the next; nothing when no
@@ -63,13 +98,8 @@ inline void benchopenglmode(const std::vector<CameraView>& path, int width, int 
 
 // Solid pass and masked pass of modes 0, 1 and 2 into an 8-bit frame in memory.
 inline void benchpolygonmodes(const std::vector<CameraView>& path, int width, int height) {
-    const int pitch = width + 4;
-    std::vector<uint8_t> frame(static_cast<size_t>(pitch) * height);
-    framebase = frame.data();
-    framepitch = pitch;
-    framebytes = pitch * height;
-    setscreensize(width, height);
-    gamemodeset = true;
+    std::vector<uint8_t> frame;
+    usecomparisonframe(frame, width, height);
     const double pixels = static_cast<double>(width) * height * path.size();
     double classic = 0.0, textured = 0.0;
     for (int mode : {0, 1, 2}) {
