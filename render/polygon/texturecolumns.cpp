@@ -73,42 +73,37 @@ void walkfourcolumns(const TextureWalk& t, ColumnWalk* w, int32_t rows, int32_t 
     const uint8_t* __restrict blend = t.blend;
     const uint8_t *__restrict texels0 = w[0].texels, *__restrict texels1 = w[1].texels;
     const uint8_t *__restrict texels2 = w[2].texels, *__restrict texels3 = w[3].texels;
-    const uint32_t rowmask = t.rowmask;
-    const uint32_t dv0 = w[0].dv, dv1 = w[1].dv, dv2 = w[2].dv, dv3 = w[3].dv;
-    uint32_t v0 = w[0].v, v1 = w[1].v, v2 = w[2].v, v3 = w[3].v;
+    const Lanes rowmask = Lanes{} + t.rowmask;
+    const Lanes dv = {w[0].dv, w[1].dv, w[2].dv, w[3].dv};
+    Lanes v = {w[0].v, w[1].v, w[2].v, w[3].v};
     uint8_t* __restrict destination = w[0].destination;
     int32_t* __restrict depth = w[0].depth;
     if constexpr (Blend == METHOD_OPAQUE) {
         const int32_t stored[4] = {w[0].z + 0x4000, w[1].z + 0x4000, w[2].z + 0x4000, w[3].z + 0x4000};
         for (int32_t r = 0; r < rows; r++) {
-            destination[0] = shade[texels0[(v0 >> 16) & rowmask]];
-            destination[1] = shade[texels1[(v1 >> 16) & rowmask]];
-            destination[2] = shade[texels2[(v2 >> 16) & rowmask]];
-            destination[3] = shade[texels3[(v3 >> 16) & rowmask]];
+            const Lanes row = (v >> 16) & rowmask;
+            destination[0] = shade[texels0[row[0]]];
+            destination[1] = shade[texels1[row[1]]];
+            destination[2] = shade[texels2[row[2]]];
+            destination[3] = shade[texels3[row[3]]];
             std::memcpy(depth, stored, sizeof stored);
             destination += pitch;
             depth += pitch;
-            v0 += dv0;
-            v1 += dv1;
-            v2 += dv2;
-            v3 += dv3;
+            v += dv;
         }
     } else {
         const int32_t z0 = w[0].z, z1 = w[1].z, z2 = w[2].z, z3 = w[3].z;
         for (int32_t r = 0; r < rows; r++) {
-            putpixel<Blend>(shade, blend, texels0[(v0 >> 16) & rowmask], z0, destination, depth);
-            putpixel<Blend>(shade, blend, texels1[(v1 >> 16) & rowmask], z1, destination + 1, depth + 1);
-            putpixel<Blend>(shade, blend, texels2[(v2 >> 16) & rowmask], z2, destination + 2, depth + 2);
-            putpixel<Blend>(shade, blend, texels3[(v3 >> 16) & rowmask], z3, destination + 3, depth + 3);
+            const Lanes row = (v >> 16) & rowmask;
+            putpixel<Blend>(shade, blend, texels0[row[0]], z0, destination, depth);
+            putpixel<Blend>(shade, blend, texels1[row[1]], z1, destination + 1, depth + 1);
+            putpixel<Blend>(shade, blend, texels2[row[2]], z2, destination + 2, depth + 2);
+            putpixel<Blend>(shade, blend, texels3[row[3]], z3, destination + 3, depth + 3);
             destination += pitch;
             depth += pitch;
-            v0 += dv0;
-            v1 += dv1;
-            v2 += dv2;
-            v3 += dv3;
+            v += dv;
         }
     }
-    const uint32_t v[4] = {v0, v1, v2, v3};
     for (int i = 0; i < 4; i++) {
         w[i].destination = destination + i;
         w[i].depth = depth + i;

@@ -2,6 +2,7 @@
 // division at each block boundary and linear steps between, or with one division per row where
 // the surface's depth is level along the row (floors, ceilings, skies, face sprites).
 #include <algorithm>
+#include <cstring>
 
 #include "render/classic/view.h"
 #include "render/polygon/softedges.h"
@@ -38,67 +39,79 @@ int64_t stepacross(int64_t from, int64_t to, int32_t length) {
 
 enum RowKind { LEVEL, BLOCKS, WRAPPED };
 
+// `length` pixels of a power-of-two texture whose coordinates and depth step evenly, four
+// pixels at a time.
+template <int Blend>
+inline void evenrun(const TextureWalk& t, uint32_t u, uint32_t v, uint32_t z, uint32_t du, uint32_t dv, uint32_t dz,
+                    int32_t length, uint8_t* __restrict destination, int32_t* __restrict depth) {
+    const uint8_t* __restrict pixels = t.pixels;
+    const uint8_t* __restrict shade = t.shade;
+    const uint8_t* __restrict blend = t.blend;
+    const uint32_t rowbits = t.rowbits;
+    const Lanes columnmask = Lanes{} + static_cast<uint32_t>(t.widthwrap - 1), rowmask = Lanes{} + t.rowmask;
+    const Lanes ahead = {0, 1, 2, 3};
+    Lanes ul = u + ahead * du, vl = v + ahead * dv, zl = z + ahead * dz;
+    const Lanes du4 = Lanes{} + 4 * du, dv4 = Lanes{} + 4 * dv, dz4 = Lanes{} + 4 * dz;
+    int32_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const Lanes address = (((ul >> 16) & columnmask) << rowbits) | ((vl >> 16) & rowmask);
+        if constexpr (Blend == METHOD_OPAQUE) {
+            destination[i] = shade[pixels[address[0]]];
+            destination[i + 1] = shade[pixels[address[1]]];
+            destination[i + 2] = shade[pixels[address[2]]];
+            destination[i + 3] = shade[pixels[address[3]]];
+            const Lanes stored = zl + 0x4000;
+            std::memcpy(depth + i, &stored, sizeof stored);
+        } else {
+            for (int k = 0; k < 4; k++) {
+                putpixel<Blend>(shade, blend, pixels[address[k]], static_cast<int32_t>(zl[k]), destination + i + k,
+                                depth + i + k);
+            }
+        }
+        ul += du4;
+        vl += dv4;
+        zl += dz4;
+    }
+    u = ul[0];
+    v = vl[0];
+    z = zl[0];
+    for (; i < length; i++) {
+        const uint32_t address = (((u >> 16) & (t.widthwrap - 1)) << rowbits) | ((v >> 16) & t.rowmask);
+        putpixel<Blend>(shade, blend, pixels[address], static_cast<int32_t>(z), destination + i, depth + i);
+        u += du;
+        v += dv;
+        z += dz;
+    }
+}
+
 // A power-of-two texture whose depth is level along the row: one depth and even steps of the
 // texture coordinates across the whole span.
 template <int Blend>
-void levelspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
-               int32_t* __restrict depth) {
+void levelspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* destination,
+               int32_t* depth) {
     const double inverse = 65536.0 / safedepth(r.d);
-    const int32_t z = static_cast<int32_t>(std::min(inverse, FARTHESTDEPTH));
+    const auto z = static_cast<uint32_t>(static_cast<int32_t>(std::min(inverse, FARTHESTDEPTH)));
     const auto u = static_cast<uint32_t>(static_cast<int64_t>(std::clamp((r.ux * left + r.u) * inverse, -1e15, 1e15)));
     const auto v = static_cast<uint32_t>(static_cast<int64_t>(std::clamp((r.vx * left + r.v) * inverse, -1e15, 1e15)));
     const auto du = static_cast<uint32_t>(static_cast<int64_t>(std::clamp(r.ux * inverse, -1e9, 1e9)));
     const auto dv = static_cast<uint32_t>(static_cast<int64_t>(std::clamp(r.vx * inverse, -1e9, 1e9)));
-    const uint8_t* __restrict pixels = t.pixels;
-    const uint8_t* __restrict shade = t.shade;
-    const uint64_t columnmask = t.columnmask, packedstep = uint64_t{du} << t.rowbits;
-    const uint32_t rowmask = t.rowmask;
-    uint64_t packedu = uint64_t{u} << t.rowbits;
-    uint32_t vv = v;
-    if constexpr (Blend == METHOD_OPAQUE) {
-        std::fill(depth + left, depth + right, z + 0x4000);
-        for (int32_t x = left; x < right; x++) {
-            destination[x] = shade[pixels[((packedu >> 16) & columnmask) | ((vv >> 16) & rowmask)]];
-            packedu += packedstep;
-            vv += dv;
-        }
-    } else {
-        for (int32_t x = left; x < right; x++) {
-            putpixel<Blend>(shade, t.blend, pixels[((packedu >> 16) & columnmask) | ((vv >> 16) & rowmask)], z,
-                            destination + x, depth + x);
-            packedu += packedstep;
-            vv += dv;
-        }
-    }
+    evenrun<Blend>(t, u, v, z, du, dv, 0, right - left, destination + left, depth + left);
 }
 
 // A power-of-two texture in blocks.
 template <int Blend>
-void blockspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
-               int32_t* __restrict depth) {
-    const uint8_t* __restrict pixels = t.pixels;
-    const uint8_t* __restrict shade = t.shade;
-    const uint8_t* __restrict blend = t.blend;
-    const uint64_t columnmask = t.columnmask;
-    const uint32_t rowmask = t.rowmask, rowbits = t.rowbits;
+void blockspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* destination,
+               int32_t* depth) {
     RowPoint a = r.at(left);
     for (int32_t x = left; x < right;) {
         const int32_t end = std::min(right, x + BLOCK);
         const RowPoint b = r.at(end);
         const int32_t length = end - x;
-        const auto dz = static_cast<int32_t>(stepacross(a.z, b.z, length));
-        const uint64_t packedstep = uint64_t{static_cast<uint32_t>(stepacross(a.u, b.u, length))} << rowbits;
-        const auto dv = static_cast<uint32_t>(stepacross(a.v, b.v, length));
-        auto z = static_cast<int32_t>(a.z);
-        uint64_t packedu = uint64_t{static_cast<uint32_t>(a.u)} << rowbits;
-        auto v = static_cast<uint32_t>(a.v);
-        for (; x < end; x++) {
-            putpixel<Blend>(shade, blend, pixels[((packedu >> 16) & columnmask) | ((v >> 16) & rowmask)], z,
-                            destination + x, depth + x);
-            z += dz;
-            packedu += packedstep;
-            v += dv;
-        }
+        evenrun<Blend>(t, static_cast<uint32_t>(a.u), static_cast<uint32_t>(a.v), static_cast<uint32_t>(a.z),
+                       static_cast<uint32_t>(stepacross(a.u, b.u, length)),
+                       static_cast<uint32_t>(stepacross(a.v, b.v, length)),
+                       static_cast<uint32_t>(stepacross(a.z, b.z, length)), length, destination + x, depth + x);
+        x = end;
         a = b;
     }
 }

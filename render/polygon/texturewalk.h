@@ -76,6 +76,9 @@ inline void putpixel(const uint8_t* __restrict shade, const uint8_t* __restrict 
     }
 }
 
+// Four lanes of 32 bits, stepped together: four neighbouring pixels' coordinates or depths.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
 // The rows first..last - 1 of the edge table in view pixels, perspective-correct in 16-pixel
 // blocks (one division per row where the depth is level along it).
 void texturerows(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t last, int32_t blend);
