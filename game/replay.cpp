@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/commandline.h"
+#include "game/effects/usesector.h"
 #include "game/level.h"
 #include "game/loop.h"
 #include "game/player/moves.h"
@@ -19,6 +20,23 @@
 
 int32_t replayposition = 0;
 
+namespace {
+
+// The recording began with the program: what a level start keeps of the play before it (falling
+// speeds, the buttons held, the pool sound countdowns, the last use search) goes back to how the
+// program began, or the replay's first ticks would differ from the recorded ones.
+void forgetplaybeforereplay() {
+    for (PlayerRec& player : players) {
+        player.verticalvelocity = 0;
+        player.previousbuttons = 0;
+        player.moving = 0;
+        player.pooltimer = 0;
+    }
+    lastuse = NearTagRec{-1, -1, -1, 0};
+}
+
+}  // namespace
+
 void startreplay() {
     samplingenabled = false;
     recordingon = 0;
@@ -29,6 +47,7 @@ void runreplayticks() {
     int16_t order[MAXPLAYERS];
     while (gameclock + TICKSPERMOVE <= tickcount) {
         if (replayposition >= recordedcount || replayposition < 0) {
+            forgetplaybeforereplay();
             loadlevel(mapname);
             const int listed = playerorder(order);
             for (int k = 0; k < listed; k++) spawnplayer(order[k]);

@@ -12,6 +12,7 @@
 
 #include "game/app.h"
 #include "game/commandline.h"
+#include "game/effects/usesector.h"
 #include "game/player/input.h"
 #include "game/level.h"
 #include "game/loop.h"
@@ -19,6 +20,7 @@
 #include "game/player/players.h"
 #include "game/recording.h"
 #include "game/replay.h"
+#include "game/worldhash.h"
 #include "sound/config.h"
 #include "system/keyboard.h"
 #include "system/system.h"
@@ -49,6 +51,9 @@ protected:
         startsystem();
         modefullscreen = 0;
         makesingleplayerlist();
+        // As a new program starts: nothing of games played before in this process.
+        for (PlayerRec& player : players) player = PlayerRec{};
+        lastuse = NearTagRec{-1, -1, -1, 0};
         loadlevel(mapname);
         spawnplayer(0);
         recordedcount = 0;
@@ -107,6 +112,29 @@ TEST_F(Replay, PlaysTheRecordingFromTheStartAndRestartsAtItsEnd) {
     nexttick();
     EXPECT_EQ(replayposition, 1) << "the end of the recording starts it over";
     EXPECT_EQ(gameclock, TICKSPERMOVE);
+}
+
+// The play fires a small shot at its first tick and ends with fire held in mid-jump: the replay
+// must not start from that, or its first press would count as held.
+TEST_F(Replay, GoesThroughTheRecordedWorldsTickByTick) {
+    constexpr int TICKS = 60;
+    constexpr uint16_t SHOOT = BUTTON_FIRE | 1 << BUTTON_WEAPONSHIFT;
+    uint64_t recorded[TICKS];
+    for (int t = 0; t < TICKS; t++) {
+        const uint16_t buttons = (t % 20 < 3 || t >= TICKS - 3 ? SHOOT : 0) | (t % 20 >= 16 ? BUTTON_RISE : 0);
+        playermove[0] = {static_cast<int8_t>(t % 9 - 4), 40, 0, 0, buttons};
+        queueplayermoves();
+        runtick();
+        recorded[t] = worldhash();
+    }
+    ASSERT_NE(players[0].verticalvelocity, 0);
+    ASSERT_NE(players[0].previousbuttons & BUTTON_FIRE, 0);
+
+    startreplay();
+    for (int t = 0; t < TICKS; t++) {
+        nexttick();
+        ASSERT_EQ(worldhash(), recorded[t]) << "tick " << t;
+    }
 }
 
 TEST_F(Replay, AnEmptyRecordingReloadsTheLevelAtEveryDueTick) {
