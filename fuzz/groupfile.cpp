@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             int32_t total = 0;
             for (int32_t got; (got = readresource(handle, buffer, 1 + static_cast<int32_t>(record % 256))) > 0;)
                 total += got;
-            if (total != length) __builtin_trap();
+            // Stored data always reads to its length; a damaged deflate stream may end before it.
+            if (total > length) __builtin_trap();
             seekresource(handle, -static_cast<int32_t>(record), 2);
             if (readresource(handle, buffer, sizeof buffer) > static_cast<int32_t>(sizeof buffer)) __builtin_trap();
             seekresource(handle, length + 5, 0);

@@ -1,6 +1,8 @@
 // The active zip entry: opening through the local header, reading stored and deflated data, seeking.
 #include "pictures/zipentry.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "console/osd.h"
@@ -118,11 +120,19 @@ ZipEntryRec *openzipentry(const char *name) {
         return nullptr;
     }
     if (method == ZIPMETHODSTORED && compressed < uncompressed) uncompressed = compressed;
+    const int64_t datastart = record.localheader + static_cast<int64_t>(ZIPLOCALHEADERBYTES) +
+                              readu16(header + ZIPLOCALNAMELENGTH) + readu16(header + ZIPLOCALEXTRALENGTH);
+    // An entry whose data runs past the end of the archive would read short of its own length.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || datastart + compressed > info.st_size) {
+        OSD_PrintText("%s: zip entry %s does not fit the archive\n", archive, name);
+        std::fclose(file);
+        return nullptr;
+    }
     ZipEntryRec &entry = zipentry;
     entry.file = file;
     entry.method = method;
-    entry.datastart = record.localheader + static_cast<int64_t>(ZIPLOCALHEADERBYTES) +
-                      readu16(header + ZIPLOCALNAMELENGTH) + readu16(header + ZIPLOCALEXTRALENGTH);
+    entry.datastart = datastart;
     entry.compressedsize = compressed;
     entry.uncompressedsize = uncompressed;
     entry.position = 0;

@@ -1,10 +1,12 @@
-// Writes the seed corpus of the group file fuzzer: a few small well-formed and damaged groups.
+// Writes the seed corpus of the group file fuzzer: a few small well-formed and damaged groups,
+// and zip archives, which register through the same call.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/seedfile.h"
-#include <vector>
+#include "tools/builder/zipwriter.h"
 
 namespace {
 
@@ -39,5 +41,13 @@ int main(int argc, char **argv) {
     negative[28] = 0xFF;
     negative[31] = 0xFF;
     writeseed(directory, "negative.grp", negative);
+    const ZipEntrySource entries[] = {{"TILES000.ART", ByteBuffer(40, 'a'), false},
+                                      {"palette.dat", ByteBuffer(300, 'p'), true}};
+    const ByteBuffer zip = encodezip(entries);
+    writeseed(directory, "two.zip", zip);
+    // The first entry's local header claims more stored data than the archive holds.
+    ByteBuffer overlong = zip;
+    for (int field : {18, 22}) overlong[field + 1] = 0x20;
+    writeseed(directory, "overlong.zip", overlong);
     return 0;
 }

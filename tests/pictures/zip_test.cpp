@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,25 @@ TEST_F(ZipArchives, EncryptedAndZip64EntriesAreLeftOutWithAMessage) {
     EXPECT_EQ(open("pics/wall.png"), -1);
     EXPECT_EQ(open("pics/long.txt"), -1);
     EXPECT_TRUE(readall(open("upper.txt")) == expected("stored.zip", 3));
+}
+
+// Its local header claims more stored data than the archive holds: reading it would come up short
+// of the length the layer reports.
+TEST_F(ZipArchives, AnEntryRunningPastTheArchiveEndIsRefusedWithAMessage) {
+    std::vector<uint8_t> bytes = readfilebytes("stored.zip");
+    const std::string name = "UPPER.TXT";
+    const auto found = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t header = static_cast<size_t>(found - bytes.begin()) - 30;
+    for (size_t field : {size_t{18}, size_t{22}})
+        for (int k = 0; k < 4; k++) bytes[header + field + k] = static_cast<uint8_t>(1000000 >> (8 * k));
+    ASSERT_TRUE(writebytes("overlong.zip", bytes));
+    ASSERT_EQ(addgroupfile("overlong.zip"), 0);
+    startlogcapture();
+    EXPECT_EQ(open("upper.txt"), -1);
+    const std::string log = finishlogcapture();
+    EXPECT_NE(log.find("zip entry upper.txt does not fit the archive"), std::string::npos) << log;
+    EXPECT_TRUE(readall(open("pics/long.txt")) == expected("stored.zip", 1));
 }
 
 TEST_F(ZipArchives, FilesWithoutADirectoryAreRefused) {
