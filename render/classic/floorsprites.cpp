@@ -43,21 +43,47 @@ int clipplane(const FloorPoint* in, int count, FloorPoint* out, Value value) {
     return n;
 }
 
+// The steps i in [first, last) of 0 .. count - 1 at which low <= start + i * step < high.
+void stepsinside(int64_t start, int64_t step, int64_t low, int64_t high, int32_t count, int32_t& first, int32_t& last) {
+    if (step < 0) {
+        // Mirrored: low <= s + i d < high is 1 - high <= -s + i (-d) < 1 - low.
+        stepsinside(-start, -step, 1 - high, 1 - low, count, first, last);
+        return;
+    }
+    if (step == 0) {
+        const bool inside = start >= low && start < high;
+        first = 0;
+        last = inside ? count : 0;
+        return;
+    }
+    auto ceildiv = [step](int64_t a) { return a / step + (a % step > 0 ? 1 : 0); };
+    first = static_cast<int32_t>(std::clamp<int64_t>(ceildiv(low - start), 0, count));
+    last = static_cast<int32_t>(std::clamp<int64_t>(ceildiv(high - start), 0, count));
+}
+
+// The pixels of a span whose texels lie inside the tile: the range is found first, so that the
+// pixels need no test against the tile's edges.
 template <MaskedBlend Blend>
 void drawspan(uint8_t* dest, int32_t count, int64_t u, int64_t v, int64_t du, int64_t dv,
               int32_t width, int32_t height, bool mirrorx, bool mirrory, const uint8_t* pixels,
-              const uint8_t* shade) {
-    for (int32_t i = 0; i < count; i++, dest++, u += du, v += dv) {
+              const uint8_t* shade, const uint8_t* table) {
+    int32_t first = 0, last = 0, vfirst = 0, vlast = 0;
+    stepsinside(u, du, 0, int64_t{width} << 16, count, first, last);
+    stepsinside(v, dv, 0, int64_t{height} << 16, count, vfirst, vlast);
+    first = std::max(first, vfirst);
+    last = std::min(last, vlast);
+    u += first * du;
+    v += first * dv;
+    for (int32_t i = first; i < last; i++, u += du, v += dv) {
         int64_t column = u >> 16, row = v >> 16;
-        if (column < 0 || column >= width || row < 0 || row >= height) continue;
         if (mirrorx) column = width - 1 - column;
         if (mirrory) row = height - 1 - row;
         const uint8_t texel = pixels[column * height + row];
         if (texel == 255) continue;
         if constexpr (Blend == MaskedBlend::none) {
-            *dest = shade[texel];
+            dest[i] = shade[texel];
         } else {
-            *dest = blendpixel<Blend == MaskedBlend::reverse>(blendtable, *dest, shade[texel]);
+            dest[i] = blendpixel<Blend == MaskedBlend::reverse>(table, dest[i], shade[texel]);
         }
     }
 }
@@ -214,13 +240,13 @@ void drawfloorsprite(const SpriteRec& sprite, int32_t tile, int32_t depth) {
             const uint8_t* pixels = tilepixels[tile];
             switch (spriteblend(sprite)) {
                 case MaskedBlend::none:
-                    drawspan<MaskedBlend::none>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade);
+                    drawspan<MaskedBlend::none>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade, blendtable);
                     break;
                 case MaskedBlend::normal:
-                    drawspan<MaskedBlend::normal>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade);
+                    drawspan<MaskedBlend::normal>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade, blendtable);
                     break;
                 case MaskedBlend::reverse:
-                    drawspan<MaskedBlend::reverse>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade);
+                    drawspan<MaskedBlend::reverse>(dest, x - start, u0, v0, u1 - u0, v1 - v0, width, height, mirrorx, mirrory, pixels, shade, blendtable);
                     break;
             }
         }

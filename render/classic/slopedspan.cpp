@@ -1,6 +1,8 @@
 // Sloped-plane strips.
 #include "render/classic/slopedspan.h"
 
+#include <cstddef>
+
 #include "render/classic/pixelbatch.h"
 #include "render/classic/reciprocal.h"
 
@@ -24,7 +26,7 @@ void drawslopedspan(uint8_t* dest, int32_t r, const uint8_t* const* shades, int3
     const uint32_t umask = ((uint32_t{1} << xbits) - 1) << ybits;
     const int vshift = 32 - ybits;
     const uint8_t* texture = pixelbatch.slopedtexture;
-    const int32_t pitch = pixelbatch.slopedpitch;
+    const std::ptrdiff_t pitch = pixelbatch.slopedpitch;
     const float step = pixelbatch.slopedstep;
     const uint32_t a = static_cast<uint32_t>(slopeufactor), b = static_cast<uint32_t>(slopevfactor);
 
@@ -52,8 +54,11 @@ void drawslopedspan(uint8_t* dest, int32_t r, const uint8_t* const* shades, int3
             const Lanes du4s = {du4, du4, du4, du4}, dv4s = {dv4, dv4, dv4, dv4};
             const auto first = reinterpret_cast<HalfLanes>(((us >> ushift) & masks) + (vs >> vshift));
             const auto second = reinterpret_cast<HalfLanes>((((us + du4s) >> ushift) & masks) + ((vs + dv4s) >> vshift));
-            for (int32_t k = 0; k < 4; k++, j++, dest += pitch) *dest = shades[-j][texture[first[2 * k]]];
-            for (int32_t k = 0; k < 4; k++, j++, dest += pitch) *dest = shades[-j][texture[second[2 * k]]];
+            const uint8_t* const* rowshades = shades - j;  // pixel k of the eight takes rowshades[-k]
+            for (int k = 0; k < 4; k++) dest[k * pitch] = rowshades[-k][texture[first[2 * k]]];
+            for (int k = 0; k < 4; k++) dest[(k + 4) * pitch] = rowshades[-k - 4][texture[second[2 * k]]];
+            dest += 8 * pitch;
+            j += 8;
             u += 8 * du;
             v += 8 * dv;
             i = 8;
