@@ -7,6 +7,7 @@
 #include "render/classic/maskedcolumns.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/sprites.h"
+#include "render/classic/stepranges.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "system/frame.h"
@@ -41,24 +42,6 @@ int clipplane(const FloorPoint* in, int count, FloorPoint* out, Value value) {
         }
     }
     return n;
-}
-
-// The steps i in [first, last) of 0 .. count - 1 at which low <= start + i * step < high.
-void stepsinside(int64_t start, int64_t step, int64_t low, int64_t high, int32_t count, int32_t& first, int32_t& last) {
-    if (step < 0) {
-        // Mirrored: low <= s + i d < high is 1 - high <= -s + i (-d) < 1 - low.
-        stepsinside(-start, -step, 1 - high, 1 - low, count, first, last);
-        return;
-    }
-    if (step == 0) {
-        const bool inside = start >= low && start < high;
-        first = 0;
-        last = inside ? count : 0;
-        return;
-    }
-    auto ceildiv = [step](int64_t a) { return a / step + (a % step > 0 ? 1 : 0); };
-    first = static_cast<int32_t>(std::clamp<int64_t>(ceildiv(low - start), 0, count));
-    last = static_cast<int32_t>(std::clamp<int64_t>(ceildiv(high - start), 0, count));
 }
 
 // The pixels of a span whose texels lie inside the tile: the range is found first, so that the

@@ -2,12 +2,14 @@
 #include "render/classic/rotatetile.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "geometry/fixedpoint.h"
 #include "render/classic/frame.h"
 #include "render/classic/permanenttiles.h"
 #include "render/classic/pixelbatch.h"
 #include "render/classic/renderstats.h"
+#include "render/classic/stepranges.h"
 #include "render/classic/surface.h"
 #include "render/classic/tileuse.h"
 #include "render/classic/view.h"
@@ -149,11 +151,76 @@ void columnlimits(const TileDrawRec& t, int32_t x, int32_t& y1, int32_t& y2) {
     }
 }
 
+// How the texels of a tile column reach the frame.
+enum class TileInk { opaque, masked, blended, reverseblended };
+
+template <TileInk Ink>
+inline void inkpixel(uint8_t* dest, uint8_t texel, const uint8_t* shade, const uint8_t* table) {
+    if constexpr (Ink == TileInk::opaque) {
+        *dest = shade[texel];
+    } else if (texel != 255) {
+        *dest = Ink == TileInk::masked ? shade[texel]
+                                       : blendpixel<Ink == TileInk::reverseblended>(table, *dest, shade[texel]);
+    }
+}
+
+// count rows of a column whose texel column stays the same (an upright tile), v stepping by dv:
+// the rows whose v lies inside the tile read their texel directly, the others take the edge
+// texel as texelat does.
+template <TileInk Ink>
+void drawuprightcolumn(const TileDrawRec& t, const uint8_t* texels, uint8_t* dest, std::ptrdiff_t pitch,
+                       int32_t count, int64_t v, int64_t dv) {
+    const uint8_t* shade = t.shade;
+    const uint8_t* table = blendtable;
+    const int64_t lastrow = t.height - 1;
+    int32_t first = 0, last = 0;
+    stepsinside(v, dv, 0, int64_t{t.height} << 16, count, first, last);
+    last = std::max(last, first);
+    auto edgerow = [&](int32_t i) {
+        inkpixel<Ink>(dest + i * pitch, texels[std::clamp<int64_t>((v + i * dv) >> 16, 0, lastrow)], shade, table);
+    };
+    for (int32_t i = 0; i < first; i++) edgerow(i);
+    int64_t w = v + first * dv;
+    uint8_t* row = dest + first * pitch;
+    for (uint8_t* const end = dest + last * pitch; row != end; row += pitch, w += dv) {
+        inkpixel<Ink>(row, texels[w >> 16], shade, table);
+    }
+    for (int32_t i = last; i < count; i++) edgerow(i);
+}
+
+template <TileInk Ink>
+void drawuprightcolumns(const TileDrawRec& t, int32_t first, int32_t last, int64_t dvrow) {
+    const std::ptrdiff_t pitch = pixelbatch.pitch;
+    for (int32_t x = first; x <= last; x++) {
+        int32_t y1, y2;
+        columnlimits(t, x, y1, y2);
+        if (y1 < y2) {
+            int64_t u, v;
+            texelposition(t, x, y1, u, v);
+            const int64_t column = std::clamp<int64_t>(u >> 16, 0, t.width - 1);
+            drawuprightcolumn<Ink>(t, t.pixels + column * t.height, framebase + rowoffsets[y1] + x, pitch, y2 - y1,
+                                   v, dvrow);
+        }
+        if (t.translucent) callgameservice();
+    }
+}
+
 // Vertical strips: translucent tiles, and upright tiles whose columns fit the column routines.
 template <bool Reverse>
 void drawbycolumns(const TileDrawRec& t, int32_t first, int32_t last) {
     const int64_t dvrow = t.mirrory ? -t.dv_r : t.dv_r;
     const int64_t durow = t.du_r;
+    if (durow == 0) {
+        // Upright: the texel column is the same all the way down a column.
+        if (t.translucent) {
+            drawuprightcolumns<Reverse ? TileInk::reverseblended : TileInk::blended>(t, first, last, dvrow);
+        } else if (t.opaque) {
+            drawuprightcolumns<TileInk::opaque>(t, first, last, dvrow);
+        } else {
+            drawuprightcolumns<TileInk::masked>(t, first, last, dvrow);
+        }
+        return;
+    }
     for (int32_t x = first; x <= last; x++) {
         int32_t y1, y2;
         columnlimits(t, x, y1, y2);
