@@ -5,7 +5,8 @@
 // ns per pixel, the split of the time between the renderer's stages and what a frame draws on
 // average (each time the fastest of five passes), and the polygonal software renderers' speed
 // on the same views at 640x480. With --frames N only the first N views are drawn, once to warm
-// up and once in `countedframe`, for instruction counts under callgrind:
+// up and once in `countedframe`, for instruction counts under callgrind, with the CRC-32 of
+// their pixels (for the same command line: the sizes drawn before one move its animations):
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
 // With --mode N as well, the counted frames are those the comparison of the render modes times,
 // drawn in mode N (0, 1 or 2), and the CRC-32 of their pixels tells whether a change of the
@@ -173,9 +174,13 @@ int main(int argc, char** argv) {
 
         for (const LevelView& view : path) benchframe(view, true);
         if (framelimit > 0) {
-            for (const LevelView& view : path) countedframe(view);
-            std::printf("render %dx%d: %d frames counted, %.0f pixels of 3D view\n", size.width, size.height,
-                        frames, viewpixels);
+            uint32_t checksum = 0;
+            for (const LevelView& view : path) {
+                countedframe(view);
+                checksum = crc32(frame.data(), frame.size(), checksum);
+            }
+            std::printf("render %dx%d: %d frames counted, %.0f pixels of 3D view, frames' CRC-32 %08x\n", size.width,
+                        size.height, frames, viewpixels, checksum);
             continue;
         }
         resetrenderstats();
