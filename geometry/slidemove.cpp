@@ -1,8 +1,11 @@
 // Gathering the clip lines of a move, the sliding rounds and the sector at the end.
 #include "geometry/slidemove.h"
 
+#include <initializer_list>
+
 #include "geometry/cliplines.h"
 #include "geometry/heights.h"
+#include "geometry/nearsprites.h"
 #include "geometry/sectorsearch.h"
 #include "geometry/spriteshapes.h"
 #include "geometry/squareroot.h"
@@ -159,17 +162,163 @@ void gatherfloorsprite(int sprite, const MoveShape &move) {
     }
 }
 
+void gathersprite(int sprite, const MoveShape &move) {
+    switch (spritealignment(sprite)) {
+    case ALIGN_UPRIGHT: gatheruprightsprite(sprite, move); break;
+    case ALIGN_WALL: gatherwallsprite(sprite, move); break;
+    case ALIGN_FLOOR: gatherfloorsprite(sprite, move); break;
+    default: break;
+    }
+}
+
 void gathersprites(int sector, const MoveShape &move, uint32_t clipmask) {
     const uint32_t spritemask = clipmask >> 16;
-    for (int sprite = sectorfirstsprite[sector]; sprite >= 0; sprite = sectornextsprite[sprite]) {
-        if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) continue;
-        switch (spritealignment(sprite)) {
-        case ALIGN_UPRIGHT: gatheruprightsprite(sprite, move); break;
-        case ALIGN_WALL: gatherwallsprite(sprite, move); break;
-        case ALIGN_FLOOR: gatherfloorsprite(sprite, move); break;
-        default: break;
+    for (int sprite = sectorfirstsprite[sector]; sprite >= 0; sprite = sectornextsprite[sprite])
+        if (static_cast<uint16_t>(sprites[sprite].flags) & spritemask) gathersprite(sprite, move);
+}
+
+// Every wall and sprite of every sector within reach, walking the sector lists.
+void gathereverything(int sector, const MoveShape &move, uint32_t clipmask) {
+    startclipping(sector);
+    for (int k = 0; k < clipsectorcount; ++k) {
+        gatherwalls(clipsectors[k], move, clipmask);
+        gathersprites(clipsectors[k], move, clipmask);
+    }
+}
+
+// Gathering from the sprite grid leaves out the clip lines that miss the path box, the box of
+// the start and the goal grown by PATHMARGIN: those of far walls and of the upright sprites whose
+// squares miss it. Every round of the move starts and aims inside that box (checked: a round
+// that would leave it makes the move gather everything and start again), and the traced end of a
+// round lies between its start and goal, so no path of the move meets those lines; the tests of
+// tracecliplines, exact while every coordinate stays within TAMEREACH of the start, pass them
+// over. Kept lines keep their order, so ties and the first blocked line come out as in the full
+// gathering, and the line limit is kept out of play by counting what the full gathering could
+// add at most.
+constexpr int32_t PATHMARGIN = 16;        // the slides' nudges off a line stay within it
+constexpr int32_t TAMEPOSITION = 1 << 28;  // larger starts, steps or bodies gather everything
+constexpr int32_t TAMESTEP = 1 << 12;
+constexpr int32_t TAMEREACH = 1 << 14;     // clip lines beyond it from the start: gather everything
+
+ClipLineRec walllines[CLIPLINELIMIT];  // the walls' lines while the sprites' are put between them
+int wallsend[CLIPSECTORLIMIT];          // lines of clipsectors[0 .. k] gathered from walls
+
+bool tamemove(const MoveShape &move) {
+    return wrappingabs(move.x) <= TAMEPOSITION && wrappingabs(move.y) <= TAMEPOSITION &&
+           wrappingabs(move.dx) <= TAMESTEP && wrappingabs(move.dy) <= TAMESTEP && move.bodyradius >= 0 &&
+           move.bodyradius <= TAMESTEP;
+}
+
+ClipBox pathbox(const MoveShape &move) {
+    const int32_t goalx = move.x + move.dx, goaly = move.y + move.dy;
+    return {(move.x < goalx ? move.x : goalx) - PATHMARGIN, (move.y < goaly ? move.y : goaly) - PATHMARGIN,
+            (move.x > goalx ? move.x : goalx) + PATHMARGIN, (move.y > goaly ? move.y : goaly) + PATHMARGIN};
+}
+
+bool inbox(int32_t x, int32_t y, const ClipBox &box) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
+// Whether the full gathering cannot reach the line limit. Each sprite whose flags meet the mask
+// adds at most two lines: an upright one only from inside the reach box and within the height
+// window, any other wherever it is (those roam). The bounds tighten as they cost more: every
+// sprite of the sectors; everything filed in the cells wholly inside the reach box and the
+// sprites of those sectors inside it in the cells on its edge; the sprites of those sectors
+// inside it and within the height window.
+bool withinlinelimit(const MoveShape &move, uint32_t clipmask, int walllinecount) {
+    int32_t most = walllinecount;
+    for (int k = 0; k < clipsectorcount; ++k) most += 2 * sectorspritecount[clipsectors[k]];
+    if (most < CLIPLINELIMIT) return true;
+    const uint32_t spritemask = clipmask >> 16;
+    const ClipBox &reach = move.reach;
+    NearCells cells;
+    if (!nearcellsof(reach.left, reach.top, reach.right, reach.bottom, cells)) return false;
+    int32_t roaming = walllinecount;
+    for (int k = 0; k < clipsectorcount; ++k)
+        for (int s = gridroamingfirst[clipsectors[k]]; s >= 0; s = gridnext[s])
+            roaming += 2 * ((static_cast<uint16_t>(sprites[s].flags) & spritemask) != 0);
+    marknearsectors();
+    constexpr int64_t CELLSIDE = int64_t{1} << GRIDCELLSHIFT;
+    for (const bool exact : {false, true}) {
+        most = roaming;
+        for (int j = 0; j < cells.height; ++j) {
+            const int64_t top = (cells.top + j) * CELLSIDE;
+            const bool rowinside = top >= reach.top && top + CELLSIDE - 1 <= reach.bottom;
+            for (int i = 0; i < cells.width; ++i) {
+                const int64_t left = (cells.left + i) * CELLSIDE;
+                const int bucket = gridbucketof(cells.left + i, cells.top + j);
+                if (!exact && rowinside && left >= reach.left && left + CELLSIDE - 1 <= reach.right) {
+                    most += 2 * gridbucketcount[bucket];
+                    continue;
+                }
+                for (int s = gridbucketfirst[bucket]; s >= 0; s = gridnext[s]) {
+                    const SpriteRec &body = sprites[s];
+                    if (nearsectorslot[gridsector[s]] != 0 && (static_cast<uint16_t>(body.flags) & spritemask) &&
+                        inbox(body.x, body.y, reach) && (!exact || meetsspriteheight(s, move)))
+                        most += 2;
+                }
+            }
+        }
+        if (most < CLIPLINELIMIT) break;
+    }
+    clearnearsectors();
+    return most < CLIPLINELIMIT;
+}
+
+bool linenearstart(const ClipLineRec &line, const MoveShape &move) {
+    return wrappingabs(line.x1 - move.x) <= TAMEREACH && wrappingabs(line.y1 - move.y) <= TAMEREACH &&
+           wrappingabs(line.x2 - move.x) <= TAMEREACH && wrappingabs(line.y2 - move.y) <= TAMEREACH;
+}
+
+bool linemeetsbox(const ClipLineRec &line, const ClipBox &box) {
+    return !((line.x1 < box.left && line.x2 < box.left) || (line.x1 > box.right && line.x2 > box.right) ||
+             (line.y1 < box.top && line.y2 < box.top) || (line.y1 > box.bottom && line.y2 > box.bottom));
+}
+
+// The walls of every sector within reach and the sprites the grid finds near the path box, in
+// the order of the full gathering, less the lines that miss the path box. False when the grid
+// cannot stand in for the lists here.
+bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const ClipBox &path) {
+    if (!spritegridcurrent || !tamemove(move)) return false;
+    startclipping(sector);
+    for (int k = 0; k < clipsectorcount; ++k) {
+        gatherwalls(clipsectors[k], move, clipmask);
+        wallsend[k] = cliplinecount;
+    }
+    const int walllinecount = cliplinecount;
+    if (!withinlinelimit(move, clipmask, walllinecount)) return false;
+    for (int i = 0; i < walllinecount; ++i) {
+        if (!linenearstart(cliplines[i], move)) return false;
+        walllines[i] = cliplines[i];
+    }
+    const uint32_t spritemask = clipmask >> 16;
+    const int64_t bodyradius = move.bodyradius;
+    auto nearpath = [&](int sprite) {
+        const SpriteRec &body = sprites[sprite];
+        if (!(static_cast<uint16_t>(body.flags) & spritemask)) return false;
+        if (spritealignment(sprite) != ALIGN_UPRIGHT) return true;
+        const int64_t r = bodyradius + 4 * body.clipradius;
+        return body.x + r >= path.left && body.x - r <= path.right && body.y + r >= path.top &&
+               body.y - r <= path.bottom;
+    };
+    const int64_t grow = bodyradius + 4 * GRIDSMALLCLIP;
+    if (!collectnearsprites(path.left - grow, path.top - grow, path.right + grow, path.bottom + grow, nearpath))
+        return false;
+    cliplinecount = 0;
+    int wall = 0, near = 0;
+    for (int k = 0; k < clipsectorcount; ++k) {
+        for (; wall < wallsend[k]; ++wall)
+            if (linemeetsbox(walllines[wall], path)) cliplines[cliplinecount++] = walllines[wall];
+        for (; near < nearspritecount && nearspriteslot[near] == k + 1; ++near) {
+            const int first = cliplinecount;
+            gathersprite(nearsprites[near], move);
+            // An upright sprite kept meets the path box, so its lines lie near the start.
+            if (spritealignment(nearsprites[near]) == ALIGN_UPRIGHT) continue;
+            for (int i = first; i < cliplinecount; ++i)
+                if (!linenearstart(cliplines[i], move)) return false;
         }
     }
+    return true;
 }
 
 // The sector for the end point when none of the gathered sectors holds it: among the sectors
@@ -203,6 +352,59 @@ bool alongsign(const ClipLineRec &line, int32_t xvel, int32_t yvel) {
 
 }  // namespace
 
+namespace {
+
+// The sliding rounds over the gathered lines from (x, y) toward the goal; on return x, y and
+// sector are the end of the move and the result its first contact. False, with nothing
+// changed, when a round would start or aim outside `within` (when given).
+bool sliderounds(int32_t &x, int32_t &y, int32_t z, int16_t &sector, const MoveShape &move, int32_t xvel,
+                 int32_t yvel, const ClipBox *within, int32_t &result) {
+    int32_t atx = x, aty = y;
+    int32_t goalx = x + move.dx, goaly = y + move.dy;
+    int32_t vx = xvel, vy = yvel;
+    result = 0;
+    int contacts = 0;
+    for (int rounds = SLIDEROUNDS; rounds > 0 && (vx != 0 || vy != 0); --rounds) {
+        if (within && !(inbox(atx, aty, *within) && inbox(goalx, goaly, *within))) return false;
+        const int32_t roundx = atx, roundy = aty;
+        int32_t endx = goalx, endy = goaly;
+        const int hit = tracecliplines(atx, aty, endx, endy);
+        atx = endx;
+        aty = endy;
+        if (hit < 0) break;
+        const ClipLineRec &line = cliplines[hit];
+        const int32_t lx = line.x2 - line.x1;
+        const int32_t ly = line.y2 - line.y1;
+        const int32_t length = lx * lx + ly * ly;
+        if (length > 0) {
+            const int32_t t = (goalx - endx) * lx + (goaly - endy) * ly;
+            const int64_t i = (wrappingabs(t) >> 11) < length ? (static_cast<int64_t>(t) * (int64_t{1} << 20)) / length : 0;
+            goalx = endx + static_cast<int32_t>((lx * i) >> 20);
+            goaly = endy + static_cast<int32_t>((ly * i) >> 20);
+        }
+        const bool sign = alongsign(line, xvel, yvel);
+        for (int k = 0; k < contacts; ++k) {
+            if (alongsign(cliplines[contacthistory[k]], xvel, yvel) != sign) {
+                x = roundx;
+                y = roundy;
+                locatesector(x, y, sector);
+                return true;
+            }
+        }
+        keepclear(goalx, goaly, line);
+        vx = static_cast<int32_t>(static_cast<uint32_t>(goalx - endx) << 14);
+        vy = static_cast<int32_t>(static_cast<uint32_t>(goaly - endy) << 14);
+        if (contacts == 0) result = line.hitcode;
+        contacthistory[contacts++] = hit;
+    }
+    x = atx;
+    y = aty;
+    sector = endsector(x, y, z);
+    return true;
+}
+
+}  // namespace
+
 int32_t slidemove(int32_t &x, int32_t &y, int32_t z, int16_t &sector, int32_t xvel, int32_t yvel,
                   int32_t bodyradius, int32_t headroom, int32_t footroom, uint32_t clipmask) {
     if ((xvel == 0 && yvel == 0) || sector < 0 || sector >= sectortotal) return 0;
@@ -223,48 +425,11 @@ int32_t slidemove(int32_t &x, int32_t &y, int32_t z, int16_t &sector, int32_t xv
         intsqrt(static_cast<uint32_t>(move.dx * move.dx + move.dy * move.dy)) + bodyradius + REACHMARGIN;
     move.reach = boxaround(move.reachx, move.reachy, move.reachradius);
 
-    startclipping(sector);
-    for (int k = 0; k < clipsectorcount; ++k) {
-        gatherwalls(clipsectors[k], move, clipmask);
-        gathersprites(clipsectors[k], move, clipmask);
-    }
-
-    int32_t goalx = x + move.dx, goaly = y + move.dy;
-    int32_t vx = xvel, vy = yvel;
     int32_t result = 0;
-    int contacts = 0;
-    for (int rounds = SLIDEROUNDS; rounds > 0 && (vx != 0 || vy != 0); --rounds) {
-        const int32_t roundx = x, roundy = y;
-        int32_t endx = goalx, endy = goaly;
-        const int hit = tracecliplines(x, y, endx, endy);
-        x = endx;
-        y = endy;
-        if (hit < 0) break;
-        const ClipLineRec &line = cliplines[hit];
-        const int32_t lx = line.x2 - line.x1;
-        const int32_t ly = line.y2 - line.y1;
-        const int32_t length = lx * lx + ly * ly;
-        if (length > 0) {
-            const int32_t t = (goalx - endx) * lx + (goaly - endy) * ly;
-            const int64_t i = (wrappingabs(t) >> 11) < length ? (static_cast<int64_t>(t) * (int64_t{1} << 20)) / length : 0;
-            goalx = endx + static_cast<int32_t>((lx * i) >> 20);
-            goaly = endy + static_cast<int32_t>((ly * i) >> 20);
-        }
-        const bool sign = alongsign(line, xvel, yvel);
-        for (int k = 0; k < contacts; ++k) {
-            if (alongsign(cliplines[contacthistory[k]], xvel, yvel) != sign) {
-                x = roundx;
-                y = roundy;
-                locatesector(x, y, sector);
-                return result;
-            }
-        }
-        keepclear(goalx, goaly, line);
-        vx = static_cast<int32_t>(static_cast<uint32_t>(goalx - endx) << 14);
-        vy = static_cast<int32_t>(static_cast<uint32_t>(goaly - endy) << 14);
-        if (contacts == 0) result = line.hitcode;
-        contacthistory[contacts++] = hit;
-    }
-    sector = endsector(x, y, z);
+    const ClipBox path = pathbox(move);
+    if (gathernear(sector, move, clipmask, path) && sliderounds(x, y, z, sector, move, xvel, yvel, &path, result))
+        return result;
+    gathereverything(sector, move, clipmask);
+    sliderounds(x, y, z, sector, move, xvel, yvel, nullptr, result);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "geometry/sectorsearch.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 int setspriteposition(int sprite, int32_t x, int32_t y, int32_t z) {
@@ -10,6 +11,7 @@ int setspriteposition(int sprite, int32_t x, int32_t y, int32_t z) {
     thing.x = x;
     thing.y = y;
     thing.z = z;
+    notespritemoved(sprite);
     int16_t sector = thing.sector;
     locatesector(x, y, sector);
     if (sector < 0) return -1;

@@ -6,6 +6,7 @@
 
 #include "geometry/cliplines.h"
 #include "geometry/heights.h"
+#include "geometry/nearsprites.h"
 #include "geometry/spriteshapes.h"
 #include "world/records.h"
 #include "world/spritelists.h"
@@ -131,20 +132,34 @@ void verticalrange(int32_t x, int32_t y, int32_t z, int sector, int32_t &ceiling
                          clipmask);
 
     const uint32_t spritemask = clipmask >> 16;
-    for (int k = 0; k < clipsectorcount; ++k) {
-        for (int sprite = sectorfirstsprite[clipsectors[k]]; sprite >= 0;
-             sprite = sectornextsprite[sprite]) {
-            if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) continue;
-            int32_t top, bottom;
-            if (!spriteextent(sprite, x, y, z, bodyradius, top, bottom)) continue;
-            if (bottom < z && bottom > ceilingz) {
-                ceilingz = bottom;
-                ceilinghit = HIT_SPRITE + sprite;
-            }
-            if (top > z && top < floorz) {
-                floorz = top;
-                floorhit = HIT_SPRITE + sprite;
-            }
+    auto consider = [&](int sprite) {
+        int32_t top, bottom;
+        if (!spriteextent(sprite, x, y, z, bodyradius, top, bottom)) return;
+        if (bottom < z && bottom > ceilingz) {
+            ceilingz = bottom;
+            ceilinghit = HIT_SPRITE + sprite;
         }
+        if (top > z && top < floorz) {
+            floorz = top;
+            floorhit = HIT_SPRITE + sprite;
+        }
+    };
+    // The grid finds every upright sprite that the walk would let through, by the walk's own
+    // test, and every other sprite of the listed sectors, and gives them in the walk's order, on
+    // which ties depend.
+    auto under = [&](int sprite) {
+        const SpriteRec &body = sprites[sprite];
+        if (!(static_cast<uint16_t>(body.flags) & spritemask)) return false;
+        if (spritealignment(sprite) != ALIGN_UPRIGHT) return true;
+        const int32_t reach = bodyradius + 4 * body.clipradius + 1;
+        return wrappingabs(x - body.x) <= reach && wrappingabs(y - body.y) <= reach;
+    };
+    const int64_t around = int64_t{bodyradius} + 4 * GRIDSMALLCLIP + 1;
+    if (bodyradius >= 0 && collectnearsprites(x - around, y - around, x + around, y + around, under)) {
+        for (int n = 0; n < nearspritecount; ++n) consider(nearsprites[n]);
+        return;
     }
+    for (int k = 0; k < clipsectorcount; ++k)
+        for (int sprite = sectorfirstsprite[clipsectors[k]]; sprite >= 0; sprite = sectornextsprite[sprite])
+            if (static_cast<uint16_t>(sprites[sprite].flags) & spritemask) consider(sprite);
 }

@@ -1,6 +1,8 @@
 // The sprite sector and status lists and the operations that keep them consistent.
 #include "world/spritelists.h"
 
+#include "world/spritegrid.h"
+
 int16_t sectorfirstsprite[SECTORLIMIT + 1];
 int16_t sectornextsprite[SPRITELIMIT];
 int16_t sectorprevsprite[SPRITELIMIT];
@@ -69,8 +71,11 @@ int movesprite(const SpriteList &list, int sprite, int number) {
     const int current = listof(list, sprite);
     if (current < 0 || listof(statuslist, sprite) < 0) return -1;
     if (current == number) return 0;
+    const bool sectorlist = list.first == sectorfirstsprite;
     unlinkfrom(list, sprite, current);
+    if (sectorlist) leavespritegrid(sprite);
     insertinto(list, number);
+    if (sectorlist) enterspritegrid(sprite);
     return 0;
 }
 
@@ -91,13 +96,16 @@ void resetspritelists() {
     }
     sectorfirstsprite[SECTORLIMIT] = 0;
     statusfirstsprite[STATUSLIMIT] = 0;
+    resetspritegrid();
 }
 
 int addsprite(int sector, int status) {
     if (sector < 0 || sector >= SECTORLIMIT || status < 0 || status >= STATUSLIMIT) return -1;
     if (statusfirstsprite[STATUSLIMIT] < 0) return -1;
     insertinto(statuslist, status);
-    return insertinto(sectorlist, sector);
+    const int sprite = insertinto(sectorlist, sector);
+    if (sprite >= 0) enterspritegrid(sprite);
+    return sprite;
 }
 
 int removesprite(int sprite) {
@@ -107,6 +115,7 @@ int removesprite(int sprite) {
     if (status < 0 || sector < 0) return -1;
     unlinkfrom(statuslist, sprite, status);
     unlinkfrom(sectorlist, sprite, sector);
+    leavespritegrid(sprite);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "geometry/random.h"
 #include "sound/playsound.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 
@@ -47,6 +48,7 @@ void breed(int c) {
     s.scalex = s.scaley = CREATUREBIRTHSIZE;
     s.angle = static_cast<int16_t>(nextrandom() & 2047);
     s.ownerid = static_cast<int16_t>(c);
+    notespritemoved(child);
 }
 
 void mutate(int c) {

@@ -15,6 +15,7 @@
 #include "geometry/random.h"
 #include "sound/playsound.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 
@@ -95,6 +96,7 @@ bool walkon(int m) {
         monster.x = x;
         monster.y = y;
         monster.z = z;
+        notespritemoved(m);
         if (monster.sector != sector) movespritetosector(m, sector);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "geometry/slidemove.h"
 #include "geometry/verticalrange.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 int32_t actorceilingz = 0;
@@ -26,6 +27,7 @@ int32_t moveactorsprite(int sprite, int32_t dx, int32_t dy, int32_t dz, int32_t 
     if (sector < 0 || sector >= sectortotal) return -1;
     s.x = x;
     s.y = y;
+    notespritemoved(sprite);
     if (sector != s.sector) movespritetosector(sprite, sector);
     const int16_t flags = s.flags;
     s.flags = static_cast<int16_t>(s.flags & ~SPRITE_BLOCKING);

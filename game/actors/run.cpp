@@ -5,8 +5,12 @@
 #include "game/actors/pickups.h"
 #include "game/actors/timers.h"
 #include "game/weapons/projectiles.h"
+#include "world/spritegrid.h"
 
+// The actors crowd the sectors; their collision asks the sprite grid, which is current only
+// for this walk, so that sprites moved anywhere else before it are refiled first.
 void runactors() {
+    refreshspritegrid();
     runawakemonsters();
     runcreatures();
     runprojectiles();
@@ -15,4 +19,5 @@ void runactors() {
     runsparks();
     rundebris();
     runrespawns();
+    releasespritegrid();
 }

@@ -5,6 +5,7 @@
 #include "game/interpolation.h"
 #include "world/mapseen.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 int spawnsprite(int sector, int status, int32_t x, int32_t y, int32_t z, int16_t tile) {
@@ -21,6 +22,7 @@ int spawnsprite(int sector, int status, int32_t x, int32_t y, int32_t z, int16_t
     s.z = z;
     s.tile = tile;
     s.ownerid = -1;
+    notespritemoved(i);
     spriteprevious[i] = {x, y, z};
     if (isseen(mapsectorseen, sector))
         markseen(mapspriteseen, i);

@@ -5,6 +5,7 @@
 #include "game/loop.h"
 #include "geometry/heights.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 namespace {
@@ -63,6 +64,7 @@ void runsparks() {
         if (expired(i, SPARKTIMERSTEP) || ((worldticks - i) & 3) != 0) return;
         s.x += (s.velx * 3) >> 2;
         s.y += (s.vely * 3) >> 2;
+        notespritemoved(i);
         s.z += (s.velz * 3) >> 2;
         s.velz = static_cast<int16_t>(s.velz + SPARKGRAVITY);
         int32_t ceilingz, floorz;
@@ -84,6 +86,7 @@ void rundebris() {
         if (expired(i, EFFECTTIMERSTEP) || ((worldticks - i) & 3) != 0) return;
         s.x += 3 * s.velx;
         s.y += 3 * s.vely;
+        notespritemoved(i);
         s.z += 3 * s.velz;
         s.velz = static_cast<int16_t>(s.velz + DEBRISGRAVITY);
         int32_t ceilingz, floorz;

@@ -9,6 +9,7 @@
 #include "sound/playsound.h"
 #include "world/mapseen.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 void warpobject(int32_t &x, int32_t &y, int32_t &z, int16_t &angle, int16_t &sector) {
@@ -56,6 +57,7 @@ void sendthroughwarp(int sprite) {
     SpriteRec &body = sprites[sprite];
     int16_t sector = body.sector;
     warpobject(body.x, body.y, body.z, body.angle, sector);
+    notespritemoved(sprite);
     spriteprevious[sprite] = {body.x, body.y, body.z};
     if (sector < 0) return;
     movespritetosector(sprite, sector);

@@ -22,6 +22,7 @@
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 namespace {
@@ -309,6 +310,8 @@ void capturesavestate(SaveImage &image) { exchange(Exchange<false>{image}); }
 
 void applysavestate(const SaveImage &image) {
     exchange(Exchange<true>{image});
+    // The collision grid is not saved: it follows from the sector lists just read.
+    rebuildspritegrid();
     // The file keeps no wall count for carousels: they turn their sector's first walls, as set up.
     for (int32_t i = 0; i < carouselcount; ++i)
         carousels[i].wallcount =

@@ -14,6 +14,7 @@
 #include "game/worldhash.h"
 #include "geometry/random.h"
 #include "tests/support/actorworld.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 namespace {
@@ -118,7 +119,8 @@ TEST_F(ActorsLongRun, CreaturesBreedToTheSpriteLimitWithinEveryLimitAndTheSameMo
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
-TEST_F(ActorsLongRun, SpritesWithAnyTileStatusScaleAndTagNeverBreakATick) {
+// 200 sprites with any tile, status, flags, scale, clip radius, tags and velocities in a room.
+MapPlan strangesprites() {
     MapPlan plan = openroom(4096, -16384, 2048, 2048, 0, plainwall());
     uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
@@ -141,13 +143,84 @@ TEST_F(ActorsLongRun, SpritesWithAnyTileStatusScaleAndTagNeverBreakATick) {
         s.angle = static_cast<int16_t>(next());
         plan.sprites.push_back(s);
     }
-    world.start(plan);
-    for (int t = 0; t < 600; t++) {
-        MoveRec move{static_cast<int8_t>(next() % 240 - 120), 0, static_cast<int8_t>(next() % 64 - 32), 0,
-                     static_cast<uint16_t>((next() & 1 ? BUTTON_FIRE : 0) | (next() % 8) << BUTTON_WEAPONSHIFT)};
-        ActorWorld::tick(move);
-        if (t % 250 == 0) activatetag(1 + t / 250 % 3);  // the turrets among them fire
+    return plan;
+}
+
+// Random walking, turning and firing of any weapon, the turrets' tags now and then.
+void strangetick(uint32_t &seed, int t) {
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    MoveRec move{static_cast<int8_t>(next() % 240 - 120), 0, static_cast<int8_t>(next() % 64 - 32), 0,
+                 static_cast<uint16_t>((next() & 1 ? BUTTON_FIRE : 0) | (next() % 8) << BUTTON_WEAPONSHIFT)};
+    ActorWorld::tick(move);
+    if (t % 250 == 0) activatetag(1 + t / 250 % 3);  // the turrets among them fire
+}
+
+// Four rooms meeting at one corner, crowded round it with breeding creatures and awake monsters,
+// the player among them.
+MapPlan crowdfield() {
+    constexpr int32_t SIDE = 4096, CORNERX = 4096 + SIDE, CORNERY = SIDE;
+    MapPlan plan = openroom(2048, -16384, CORNERX - 600, CORNERY - 600, 0, plainwall());
+    const SectorPlan room = plan.sectors[0];
+    for (int k = 0; k < 4; ++k) {
+        SectorPlan quarter = room;
+        quarter.loops.clear();
+        const int32_t x = 4096 + (k & 1) * SIDE, y = (k >> 1) * SIDE;
+        quarter.loops.push_back(rectangleloop(x, y, x + SIDE, y + SIDE, plainwall()));
+        quarter.ceiling.height = -32768;
+        plan.sectors.push_back(quarter);
     }
+    plan.start.sector = 1;
+    uint32_t seed = 31;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int k = 0; k < 1800; k++) {
+        const int32_t spread = k % 3 == 0 ? 3000 : 1200;
+        // Not on the walls between the rooms: the builder wants each sprite inside its room.
+        const int32_t x = (CORNERX - spread + static_cast<int32_t>(next() % (2 * spread))) | 1;
+        const int32_t y = (CORNERY - spread + static_cast<int32_t>(next() % (2 * spread))) | 1;
+        const int sector = 1 + (x >= CORNERX) + 2 * (y >= CORNERY);
+        const bool monster = k % 40 == 0;
+        SpriteRec s = plansprite(sector, x, y, FIXTUREFLOOR, monster ? MONSTERTILE : CREATURETILE,
+                                 monster ? STATUS_MONSTER : STATUS_CREATURE);
+        s.flags = SPRITE_BLOCKING | SPRITE_HITTABLE;
+        s.primarytag = static_cast<int16_t>(monster ? 50 : GENE_BREEDS | GENE_BLIND | (next() & 0x9F));
+        s.angle = static_cast<int16_t>(next() & 2047);
+        plan.sprites.push_back(s);
+    }
+    return plan;
+}
+
+// The world hash after every tick.
+std::vector<uint64_t> everytick(ActorWorld &world, const MapPlan &plan, bool strange, int ticks) {
+    world.start(plan);
+    players[0].ammob = players[0].ammom = players[0].ammog = 999;
+    const std::vector<MoveRec> moves = recordedmoves();
+    uint32_t seed = 5;
+    std::vector<uint64_t> hashes;
+    for (int t = 0; t < ticks; t++) {
+        if (strange)
+            strangetick(seed, t);
+        else
+            ActorWorld::tick(moves[t]);
+        hashes.push_back(worldhash());
+    }
+    return hashes;
+}
+
+TEST_F(ActorsLongRun, TheSameMovesGiveTheSameWorldWhetherCollisionAsksTheSpriteGridOrWalksTheLists) {
+    for (const bool strange : {false, true}) {
+        const MapPlan plan = strange ? strangesprites() : crowdfield();
+        const std::vector<uint64_t> gridded = everytick(world, plan, strange, 400);
+        spritegridenabled = false;
+        const std::vector<uint64_t> walked = everytick(world, plan, strange, 400);
+        spritegridenabled = true;
+        EXPECT_EQ(gridded, walked) << (strange ? "strange sprites" : "crowd");
+    }
+}
+
+TEST_F(ActorsLongRun, SpritesWithAnyTileStatusScaleAndTagNeverBreakATick) {
+    world.start(strangesprites());
+    uint32_t seed = 7;
+    for (int t = 0; t < 600; t++) strangetick(seed, t);
     expectlistsconsistent(true);
 }
 
