@@ -123,12 +123,14 @@ void flipfloormirror(const CameraRec& camera) {
         const int32_t first = std::max(viewleft, viewleft - o), last = std::min(viewright, viewright - o);
         int32_t x = viewleft;
         for (; x < first && x <= viewright; x++) exchange(x, std::clamp(x + o, viewleft, viewright));
-        uint8_t* shifted = bottom + o;
-        for (; x <= last; x++) {
-            const uint8_t upper = top[x], lower = shifted[x];
-            top[x] = toptint[lower];
-            shifted[x] = bottomtint[upper];
+        uint8_t* upperpixel = top + x;
+        uint8_t* lowerpixel = bottom + o + x;
+        for (uint8_t* const end = top + last + 1; upperpixel < end; upperpixel++, lowerpixel++) {
+            const uint8_t upper = *upperpixel, lower = *lowerpixel;
+            *upperpixel = toptint[lower];
+            *lowerpixel = bottomtint[upper];
         }
+        if (last + 1 > x) x = last + 1;
         for (; x <= viewright; x++) exchange(x, std::clamp(x + o, viewleft, viewright));
     }
     unlockframe();
