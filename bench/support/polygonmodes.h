@@ -1,6 +1,8 @@
 // The polygonal renderers beside the classic one on the same camera path: frames per second and
 // nanoseconds per pixel of each render mode at one screen size, and OpenGL (mode 3) with its
-// texture-cache look-ups per frame when a display offers an OpenGL context.
+// texture-cache look-ups and draw calls per frame when a display offers an OpenGL context. Each
+// figure is the fastest of a few passes over the path: other work on the machine only slows one
+// down.
 #pragma once
 
 #include <SDL_opengl.h>
@@ -14,6 +16,7 @@
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
 #include "render/classic/view.h"
+#include "render/polygon/glbatch.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/texturecache.h"
 #include "system/frame.h"
@@ -26,12 +29,27 @@ inline void drawcameraview(const CameraView& view) {
     drawmasked();
 }
 
+constexpr int POLYGONMODEPASSES = 5;
+
+// Seconds of the fastest pass of `draw` over the path, after one pass to warm up.
+template <typename Draw>
+double fastestpass(Draw draw) {
+    draw();
+    double best = 0.0;
+    for (int pass = 0; pass < POLYGONMODEPASSES; pass++) {
+        const auto begin = std::chrono::steady_clock::now();
+        draw();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (pass == 0 || seconds < best) best = seconds;
+    }
+    return best;
+}
+
 inline double timecamerapath(const std::vector<CameraView>& path, int mode) {
     rendermode = mode;
-    for (const CameraView& view : path) drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
-    const auto begin = std::chrono::steady_clock::now();
-    for (const CameraView& view : path) drawcameraview(view);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return fastestpass([&] {
+        for (const CameraView& view : path) drawcameraview(view);
+    });
 }
 
 // The 8-bit frame in memory that the modes are compared in, with a pitch wider than the screen.
@@ -76,22 +94,22 @@ inline void benchopenglmode(const std::vector<CameraView>& path, int width, int 
     std::printf("render mode 3 on %s\n", glrenderer);
     auto draw = [&] {
         for (const CameraView& view : path) {
-            drawscene(view.x, view.y, view.z, view.angle, 100, view.sector);
-            drawmasked();
+            drawcameraview(view);
             glFinish();
         }
     };
-    draw();
     texturelookups = 0;
     polygonsdrawn = 0;
-    const auto begin = std::chrono::steady_clock::now();
+    gldrawcalls = 0;
     draw();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    const double pixels = static_cast<double>(width) * height * path.size();
+    const double frames = static_cast<double>(path.size());
+    const double lookups = texturelookups / frames, polygons = polygonsdrawn / frames, calls = gldrawcalls / frames;
+    const double seconds = fastestpass(draw);
+    const double pixels = static_cast<double>(width) * height * frames;
     std::printf("render mode 3 %dx%d with sprites: %zu views, %.1f frames per second, %.2f ns per pixel (%.2fx mode 2), "
-                "%.1f texture-cache look-ups per frame, %.1f polygons per frame, %d textures\n",
-                width, height, path.size(), path.size() / seconds, seconds * 1e9 / pixels, seconds / softwareseconds,
-                static_cast<double>(texturelookups) / path.size(), static_cast<double>(polygonsdrawn) / path.size(), texturecount);
+                "%.1f texture-cache look-ups, %.1f polygons and %.1f draw calls per frame, %d textures\n",
+                width, height, path.size(), frames / seconds, seconds * 1e9 / pixels, seconds / softwareseconds, lookups,
+                polygons, calls, texturecount);
     stopsystem();
     setscreensize(savedwidth, savedheight);
 }
