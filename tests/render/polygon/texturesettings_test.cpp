@@ -15,7 +15,7 @@ namespace {
 struct TextureSettings : ::testing::Test {
     static void SetUpTestSuite() { registerengineconsolesymbols(); }
     void TearDown() override {
-        texturemode = 3;
+        texturemode = TEXTUREMODEINITIAL;
         textureanisotropy = 1;
         glmaxanisotropy = 1.0f;
     }
