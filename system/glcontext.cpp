@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "render/polygon/glprograms.h"
 #include "render/polygon/texturecache.h"
 #include "system/startup.h"
 #include "system/system.h"
@@ -18,6 +19,7 @@ float glmaxanisotropy = 1.0f;
 bool glhasclamptoedge = false;
 bool glhasbgra = false;
 bool glhascompression = false;
+bool glhasfragmentprogram = false;
 
 SDL_GLContext glcontext = nullptr;
 
@@ -37,6 +39,7 @@ void readglcapabilities(const char* extensions) {
                        hasextension(extensions, "GL_SGIS_texture_edge_clamp");
     glhasbgra = hasextension(extensions, "GL_EXT_bgra");
     glhascompression = hasextension(extensions, "GL_ARB_texture_compression");
+    glhasfragmentprogram = hasextension(extensions, "GL_ARB_fragment_program");
     glmaxanisotropy = 1.0f;
 }
 
@@ -84,12 +87,14 @@ int createglcontext() {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
         glmaxanisotropy = maximum < 1.0f ? 1.0f : maximum;
     }
+    createglprograms();
     return 0;
 }
 
 void destroyglcontext() {
     if (glcontext) {
         resettexturecache();
+        deleteglprograms();
         SDL_GL_DeleteContext(glcontext);
     }
     glcontext = nullptr;

@@ -13,6 +13,7 @@ extern float glmaxanisotropy;     // 1 without "GL_EXT_texture_filter_anisotropi
 extern bool glhasclamptoedge;     // "GL_EXT_texture_edge_clamp" or "GL_SGIS_texture_edge_clamp"
 extern bool glhasbgra;            // "GL_EXT_bgra"
 extern bool glhascompression;     // "GL_ARB_texture_compression"
+extern bool glhasfragmentprogram; // "GL_ARB_fragment_program"
 extern SDL_GLContext glcontext;   // the context on the game window, or null
 
 // Asks for `depth` bits of colour, double buffering, `depthbits` of depth buffer and the

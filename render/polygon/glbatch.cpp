@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "render/polygon/glprograms.h"
 #include "render/polygon/polygons.h"
 
 GLVertexRec glqueuedvertices[GLQUEUEVERTEXLIMIT];
@@ -32,6 +33,7 @@ void setblending(int32_t blend) {
 
 bool drawsbefore(const GLQueuedPolygonRec& a, const GLQueuedPolygonRec& b) {
     if (a.blend != b.blend) return a.blend < b.blend;
+    if (a.program != b.program) return a.program < b.program;
     if (a.texture != b.texture) return a.texture < b.texture;
     return a.first < b.first;
 }
@@ -46,10 +48,10 @@ int32_t reserveglfan(int32_t count) {
     return glqueuedvertexcount;
 }
 
-void queueglfan(uint32_t texture, int32_t blend, int32_t first, int32_t count) {
+void queueglfan(uint32_t texture, int32_t blend, int32_t program, int32_t first, int32_t count) {
     if (count >= 3 && first == glqueuedvertexcount && first + count <= GLQUEUEVERTEXLIMIT &&
         glqueuedpolygoncount < GLQUEUEPOLYGONLIMIT) {
-        glqueuedpolygons[glqueuedpolygoncount++] = {texture, blend, first, count};
+        glqueuedpolygons[glqueuedpolygoncount++] = {texture, blend, program, first, count};
         glqueuedvertexcount += count;
     }
     if (!glholdpolygons) drawglqueue();
@@ -78,24 +80,27 @@ void drawglqueue() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    // One run per texture and blending: the triangles of its polygons lie together.
+    // One run per texture, blending and program: the triangles of its polygons lie together.
     int32_t runstart = 0, at = 0;
     for (int32_t p = 0; p < glqueuedpolygoncount; p++) {
         const GLQueuedPolygonRec& polygon = glqueuedpolygons[p];
         at += 3 * (polygon.count - 2);
         const bool last = p + 1 == glqueuedpolygoncount;
-        if (!last && glqueuedpolygons[p + 1].texture == polygon.texture && glqueuedpolygons[p + 1].blend == polygon.blend) {
+        const GLQueuedPolygonRec* next = last ? nullptr : &glqueuedpolygons[p + 1];
+        if (next && next->texture == polygon.texture && next->blend == polygon.blend && next->program == polygon.program) {
             continue;
         }
         const int32_t end = std::min(at, total);
         if (end > runstart) {
             glBindTexture(GL_TEXTURE_2D, polygon.texture);
             setblending(polygon.blend);
+            useglprogram(polygon.program);
             glDrawArrays(GL_TRIANGLES, runstart, end - runstart);
             gldrawcalls++;
         }
         runstart = end;
     }
+    endglprograms();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

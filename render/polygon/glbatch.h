@@ -20,6 +20,7 @@ struct GLVertexRec {
 struct GLQueuedPolygonRec {
     uint32_t texture;  // the OpenGL texture object
     int32_t blend;     // the method's blending bits (METHOD_OPAQUE .. METHOD_REVERSETRANSLUCENT)
+    int32_t program;   // GLPROGRAM_SHADED or GLPROGRAM_COLOURED
     int32_t first, count;
 };
 
@@ -33,6 +34,7 @@ extern int32_t gldrawcalls;  // glDrawArrays calls since the counter was cleared
 // index of the first vertex to fill, or -1 when the fan can never fit.
 int32_t reserveglfan(int32_t count);
 // Queues the fan whose vertices reserveglfan gave; draws it at once unless polygons are held.
-void queueglfan(uint32_t texture, int32_t blend, int32_t first, int32_t count);
-// Draws every queued polygon, held ones sorted by blending and texture, and empties the queue.
+void queueglfan(uint32_t texture, int32_t blend, int32_t program, int32_t first, int32_t count);
+// Draws every queued polygon, held ones sorted by blending, program and texture, and empties
+// the queue.
 void drawglqueue();

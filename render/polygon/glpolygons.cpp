@@ -7,6 +7,7 @@
 
 #include "render/classic/surface.h"
 #include "render/polygon/glbatch.h"
+#include "render/polygon/glprograms.h"
 #include "render/polygon/glview.h"
 #include "render/polygon/planes.h"
 #include "render/polygon/polygons.h"
@@ -34,7 +35,7 @@ struct FanLook {
     double red, green, blue, alpha;
     double fogdensity;     // 0: no fog
     uint32_t texture;
-    int32_t blend;
+    int32_t blend, program;
 };
 
 // Depth in eye space of an unrotated screen point (OpenGL divides by it), and its depth factor q.
@@ -73,7 +74,7 @@ void queuefan(const double* x, const double* y, int count, const FanLook& look) 
         if (look.planes.d.at(x[i], y[i]) == 0.0) continue;
         fillvertex(glqueuedvertices[first + n++], look, x[i], y[i]);
     }
-    queueglfan(look.texture, look.blend, first, n);
+    queueglfan(look.texture, look.blend, look.program, first, n);
 }
 
 // The polygon as one fan, or with fog in slices of nearly equal fog, each one fan.
@@ -148,6 +149,7 @@ void drawglpolygon(const double* x, const double* y, int count, int32_t method) 
     const double k = static_cast<double>(levels - std::clamp<int32_t>(surfaceshade, 0, levels)) / levels;
     look.alpha = look.blend == METHOD_TRANSLUCENT ? 0.66 : (look.blend == METHOD_REVERSETRANSLUCENT ? 0.33 : 1.0);
     look.red = look.green = look.blue = k;
+    look.program = record >= 0 ? GLPROGRAM_COLOURED : GLPROGRAM_SHADED;
     if (record >= 0) {
         const TintRec& tint = tints[surfacepalette >= 0 && surfacepalette < TINTLIMIT ? surfacepalette : 0];
         look.red = k * tint.red / 255.0;

@@ -169,10 +169,12 @@ TEST(GLCapabilities, ExtensionNamesAreWholeWords) {
     EXPECT_FALSE(glhasbgra);
     EXPECT_TRUE(glhascompression);
     EXPECT_TRUE(glhasclamptoedge);
-    readglcapabilities("GL_EXT_bgra GL_EXT_texture_edge_clamp");
+    EXPECT_FALSE(glhasfragmentprogram);
+    readglcapabilities("GL_EXT_bgra GL_EXT_texture_edge_clamp GL_ARB_fragment_program");
     EXPECT_TRUE(glhasbgra);
     EXPECT_TRUE(glhasclamptoedge);
     EXPECT_FALSE(glhascompression);
+    EXPECT_TRUE(glhasfragmentprogram);
 }
 
 }  // namespace
