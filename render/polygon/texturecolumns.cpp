@@ -82,10 +82,10 @@ void walkfourcolumns(const TextureWalk& t, ColumnWalk* w, int32_t rows, int32_t 
         const int32_t stored[4] = {w[0].z + 0x4000, w[1].z + 0x4000, w[2].z + 0x4000, w[3].z + 0x4000};
         for (int32_t r = 0; r < rows; r++) {
             const Lanes row = (v >> 16) & rowmask;
-            destination[0] = shade[texels0[row[0]]];
-            destination[1] = shade[texels1[row[1]]];
-            destination[2] = shade[texels2[row[2]]];
-            destination[3] = shade[texels3[row[3]]];
+            destination[0] = shade[texels0[lowhalf(row, 0)]];
+            destination[1] = shade[texels1[lowhalf(row, 1)]];
+            destination[2] = shade[texels2[lowhalf(row, 2)]];
+            destination[3] = shade[texels3[lowhalf(row, 3)]];
             std::memcpy(depth, stored, sizeof stored);
             destination += pitch;
             depth += pitch;
@@ -95,10 +95,10 @@ void walkfourcolumns(const TextureWalk& t, ColumnWalk* w, int32_t rows, int32_t 
         const int32_t z0 = w[0].z, z1 = w[1].z, z2 = w[2].z, z3 = w[3].z;
         for (int32_t r = 0; r < rows; r++) {
             const Lanes row = (v >> 16) & rowmask;
-            putpixel<Blend>(shade, blend, texels0[row[0]], z0, destination, depth);
-            putpixel<Blend>(shade, blend, texels1[row[1]], z1, destination + 1, depth + 1);
-            putpixel<Blend>(shade, blend, texels2[row[2]], z2, destination + 2, depth + 2);
-            putpixel<Blend>(shade, blend, texels3[row[3]], z3, destination + 3, depth + 3);
+            putpixel<Blend>(shade, blend, texels0[lowhalf(row, 0)], z0, destination, depth);
+            putpixel<Blend>(shade, blend, texels1[lowhalf(row, 1)], z1, destination + 1, depth + 1);
+            putpixel<Blend>(shade, blend, texels2[lowhalf(row, 2)], z2, destination + 2, depth + 2);
+            putpixel<Blend>(shade, blend, texels3[lowhalf(row, 3)], z3, destination + 3, depth + 3);
             destination += pitch;
             depth += pitch;
             v += dv;

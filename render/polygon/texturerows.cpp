@@ -37,7 +37,7 @@ int64_t stepacross(int64_t from, int64_t to, int32_t length) {
     return length == BLOCK ? (to - from) >> BLOCKBITS : (to - from) / length;
 }
 
-enum RowKind { LEVEL, BLOCKS, WRAPPED };
+enum RowKind { LEVEL, BLOCKS, WRAPPED, WRAPPEDHEIGHT, CLAMPED };
 
 // `length` pixels of a power-of-two texture whose coordinates and depth step evenly, four
 // pixels at a time.
@@ -117,11 +117,17 @@ void blockspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t r
 }
 
 // Any texture in blocks: u repeats at the width (modulo, also below zero), v at the power of
-// two above the height.
-template <int Blend>
+// two above the height. `Clamp` textures are transparent beyond their size; without it a
+// power-of-two height (`HeightPowerOfTwo`) needs no test per pixel.
+template <int Blend, bool Clamp, bool HeightPowerOfTwo>
 void wrappedspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t right, uint8_t* __restrict destination,
                  int32_t* __restrict depth) {
+    const uint8_t* __restrict pixels = t.pixels;
+    const uint8_t* __restrict shade = t.shade;
+    const uint8_t* __restrict blend = t.blend;
     const int64_t limit = t.wraplimit;
+    const int32_t height = t.height;
+    const uint32_t rowmask = t.rowmask;
     RowPoint a = r.at(left);
     for (int32_t x = left; x < right;) {
         const int32_t end = std::min(right, x + BLOCK);
@@ -133,7 +139,15 @@ void wrappedspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t
         int64_t z = a.z, u = wrapu(t, a.u);
         auto v = static_cast<uint32_t>(a.v);
         for (; x < end; x++) {
-            putpixel<Blend>(t.shade, t.blend, wrappedtexel(t, u, v), static_cast<int32_t>(z), destination + x, depth + x);
+            uint8_t texel;
+            if constexpr (Clamp) {
+                texel = wrappedtexel(t, u, v);
+            } else {
+                auto row = static_cast<int32_t>((v >> 16) & rowmask);
+                if constexpr (!HeightPowerOfTwo) row = row >= height ? row - height : row;
+                texel = pixels[static_cast<int32_t>(u >> 16) * height + row];
+            }
+            putpixel<Blend>(shade, blend, texel, static_cast<int32_t>(z), destination + x, depth + x);
             z += dz;
             u += du;
             if (u >= limit) u -= limit;
@@ -159,16 +173,26 @@ void rowsof(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t
             levelspan<Blend>(t, r, left, right, destination, depth);
         } else if constexpr (Kind == BLOCKS) {
             blockspan<Blend>(t, r, left, right, destination, depth);
+        } else if constexpr (Kind == WRAPPED) {
+            wrappedspan<Blend, false, true>(t, r, left, right, destination, depth);
+        } else if constexpr (Kind == WRAPPEDHEIGHT) {
+            wrappedspan<Blend, false, false>(t, r, left, right, destination, depth);
         } else {
-            wrappedspan<Blend>(t, r, left, right, destination, depth);
+            wrappedspan<Blend, true, false>(t, r, left, right, destination, depth);
         }
     }
 }
 
 template <int Blend>
 void rowsofblend(const TextureWalk& t, const TexturePlanes& p, int32_t first, int32_t last) {
-    if (!t.poweroftwo) {
-        rowsof<Blend, WRAPPED>(t, p, first, last);
+    if (t.clamp && !t.poweroftwo) {
+        rowsof<Blend, CLAMPED>(t, p, first, last);
+    } else if (!t.poweroftwo) {
+        if (t.heightwrap == t.height) {
+            rowsof<Blend, WRAPPED>(t, p, first, last);
+        } else {
+            rowsof<Blend, WRAPPEDHEIGHT>(t, p, first, last);
+        }
     } else if (p.d.x == 0.0) {
         rowsof<Blend, LEVEL>(t, p, first, last);
     } else {

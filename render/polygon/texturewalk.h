@@ -2,6 +2,7 @@
 // coordinates wrap, and how a pixel is written.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "render/polygon/polygons.h"
@@ -78,6 +79,13 @@ inline void putpixel(const uint8_t* __restrict shade, const uint8_t* __restrict 
 
 // Four lanes of 32 bits, stepped together: four neighbouring pixels' coordinates or depths.
 using Lanes = uint32_t __attribute__((vector_size(16)));
+using LaneHalves = uint16_t __attribute__((vector_size(16)));
+
+// Lane k of a value below 65536 (a texel address), taken as half a lane: one instruction.
+inline uint32_t lowhalf(Lanes lanes, int k) {
+    const auto halves = (LaneHalves)lanes;  // the same bits
+    return halves[std::endian::native == std::endian::little ? 2 * k : 2 * k + 1];
+}
 
 // The rows first..last - 1 of the edge table in view pixels, perspective-correct in 16-pixel
 // blocks (one division per row where the depth is level along it).
