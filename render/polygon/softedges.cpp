@@ -23,9 +23,11 @@ int32_t roundfixed(double x) {
 }
 
 // Along an edge from (along a, across a) to (along b, across b), sorted along, the lines
-// first..last - 1 that it crosses widen their [low, high) extent to it.
-void edgeextents(double alonga, double acrossa, double alongb, double acrossb, int32_t first, int32_t last,
-                 int32_t* low, int32_t* high) {
+// first..last - 1 that it crosses widen one end of their extent to it: `extent` is the low
+// array (with `Low`) or the high one.
+template <bool Low>
+void edgeextent(double alonga, double acrossa, double alongb, double acrossb, int32_t first, int32_t last,
+                int32_t* extent) {
     const int32_t from = std::max(first, roundfixed(alonga - EDGEMARGIN));
     const int32_t to = std::min(last, roundfixed(alongb + EDGEMARGIN));
     const double step = (acrossb - acrossa) / (alongb - alonga);
@@ -33,8 +35,11 @@ void edgeextents(double alonga, double acrossa, double alongb, double acrossb, i
     for (int32_t line = from; line < to; line++) {
         // Lines within the margin beyond an end see the end itself, not the edge run on.
         const double across = std::clamp(acrossa + (line + 0.5 - alonga) * step, least, most);
-        low[line] = std::min(low[line], roundfixed(across - EDGEMARGIN));
-        high[line] = std::max(high[line], roundfixed(across + EDGEMARGIN));
+        if constexpr (Low) {
+            extent[line] = std::min(extent[line], roundfixed(across - EDGEMARGIN));
+        } else {
+            extent[line] = std::max(extent[line], roundfixed(across + EDGEMARGIN));
+        }
     }
 }
 
@@ -53,13 +58,22 @@ bool buildextents(const double* x, const double* y, int count, bool rows, int32_
     if (first >= last) return false;
     std::fill(low + first, low + last, INT32_MAX);
     std::fill(high + first, high + last, INT32_MIN);
+    // A clockwise polygon (screen y down) runs down its right edges and back up its left ones,
+    // rightward along its top and back leftward along its bottom: each edge bounds one end.
     for (int i = 0; i < count; i++) {
         const int j = i + 1 == count ? 0 : i + 1;
-        if (along[i] == along[j]) continue;
         if (along[i] < along[j]) {
-            edgeextents(along[i], across[i], along[j], across[j], first, last, low, high);
-        } else {
-            edgeextents(along[j], across[j], along[i], across[i], first, last, low, high);
+            if (rows) {
+                edgeextent<false>(along[i], across[i], along[j], across[j], first, last, high);
+            } else {
+                edgeextent<true>(along[i], across[i], along[j], across[j], first, last, low);
+            }
+        } else if (along[i] > along[j]) {
+            if (rows) {
+                edgeextent<true>(along[j], across[j], along[i], across[i], first, last, low);
+            } else {
+                edgeextent<false>(along[j], across[j], along[i], across[i], first, last, high);
+            }
         }
     }
     return true;
