@@ -21,6 +21,7 @@
 #include "render/polygon/traversal.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/renderharness.h"
+#include "world/palette.h"
 #include "world/records.h"
 #include "world/tiles.h"
 
@@ -242,6 +243,67 @@ TEST_F(PolygonFixture, SurfacesMeetingOnPixelCentresLeaveNoCrackBetweenThem) {
         for (int r = 0; r < HEIGHT / 2; r++) onedge += harness.pixel(r + 60, r) == UNDRAWN;
         EXPECT_EQ(onedge, 0) << "mode " << mode;
         EXPECT_EQ(undrawn(), 0) << "mode " << mode;
+    }
+}
+
+// Pixel by pixel, the textured back end reads the texel the rules give: a width that is not a
+// power of two repeats modulo the width, below zero too; a height that is not repeats at the
+// power of two above, the rows past the height read from the top again; clamped, both are
+// transparent beyond the tile. Upright surfaces go by columns, sheared ones by rows.
+TEST_F(PolygonFixture, TexelsWrapByTheRulesOfTheirTileSize) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int32_t method;
+        double shear, uoffset, voffset;  // u = x + shear * y + uoffset, v = y + voffset (texels)
+    };
+    const Case cases[] = {
+        {"powers of two, upright", 64, 32, METHOD_MASKED, 0.0, -100.25, -30.25},
+        {"powers of two, sheared", 64, 32, METHOD_MASKED, 0.5, -100.125, -30.25},
+        {"width 48", 48, 64, METHOD_MASKED, 0.0, -100.25, 0.25},
+        {"width 48, sheared", 48, 64, METHOD_MASKED, 0.5, -100.125, 0.25},
+        {"width 48 clamped", 48, 64, METHOD_MASKED | METHOD_CLAMP, 0.0, -20.25, 0.25},
+        {"height 48", 64, 48, METHOD_MASKED, 0.0, 0.25, -30.25},
+        {"height 48 clamped", 64, 48, METHOD_MASKED | METHOD_CLAMP, 0.5, 0.125, -30.25},
+        {"width and height 48, opaque", 48, 48, METHOD_OPAQUE, 0.5, -100.125, -30.25},
+    };
+    // Texel (x, y) tells x modulo 15 and y modulo 13 apart: a wrong repetition shows.
+    auto texel = [](int x, int y) { return static_cast<uint8_t>(1 + (x % 15) * 13 + (y % 13)); };
+    constexpr uint8_t BACKGROUND = 250;
+    harness.settile(4, 64, 64, [](int, int) -> uint8_t { return BACKGROUND; });
+    load(fixtureoneroom());
+    setscenecamera(1024, 1024, FIXTUREEYE, 0, 100, 0);
+    beginpolyview(false);
+    surfaceshade = 0;
+    surfacepalette = 0;
+    const double x[4] = {0, 200, 200, 0}, y[4] = {0, 0, 120, 120};
+    for (const Case& c : cases) {
+        harness.settile(5, c.width, c.height, texel);
+        surfacetile = 4;  // far behind, so that the masked surfaces pass the depth test
+        textureplanes = {{0, 0, 0.001}, {0.001, 0, 0}, {0, 0.001, 0}};
+        emitpolygon(x, y, 4, METHOD_OPAQUE);
+        surfacetile = 5;
+        textureplanes = {{0, 0, 1}, {1, c.shear, c.uoffset}, {0, 1, c.voffset}};
+        emitpolygon(x, y, 4, c.method);
+        const bool clamp = (c.method & METHOD_CLAMP) != 0;
+        const int repeat = clamp ? poweroftwoabove(c.width) : c.width, heightwrap = poweroftwoabove(c.height);
+        long wrong = 0;
+        for (int py = 1; py < 119; py++) {
+            for (int px = 1; px < 199; px++) {
+                const double u = px + 0.5 + c.shear * (py + 0.5) + c.uoffset, v = py + 0.5 + c.voffset;
+                const int column = static_cast<int>(std::floor(u)), row = static_cast<int>(std::floor(v));
+                const int tx = (column % repeat + repeat) % repeat;
+                int ty = row & (heightwrap - 1);
+                bool transparent = clamp && tx >= c.width;
+                if (ty >= c.height) {
+                    transparent |= clamp;
+                    ty -= c.height;
+                }
+                const uint8_t expected = lookuptables[0][transparent ? BACKGROUND : texel(tx, ty)];
+                wrong += harness.pixel(px, py) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
     }
 }
 
