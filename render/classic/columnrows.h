@@ -19,7 +19,7 @@ struct FourColumnsRec {
 inline uint32_t drawcolumnrows(uint32_t step, const uint8_t* shade, int32_t count, uint32_t position,
                                const uint8_t* texels, uint8_t* dest, std::ptrdiff_t pitch, int shift) {
     int32_t row = 0;
-    if (shift >= 16) {
+    if (shift >= 16 && count >= 4) {
         // Four rows a step, the texel rows read from the low halves of the lanes.
         Lanes lanes = {position, position + step, position + 2 * step, position + 3 * step};
         const uint32_t step4 = 4 * step;

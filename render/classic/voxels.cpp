@@ -98,8 +98,7 @@ void drawcolumn(const VoxelPlacementRec& p, int32_t x, int32_t y) {
             const int64_t y2 = std::min<int64_t>(row2, itembottom[sx]);
             if (y1 >= y2) continue;
             const uint32_t position = static_cast<uint32_t>((y1 - row1) * step);
-            drawvoxelslab(1, position, static_cast<int32_t>(y2 - y1), step, colours,
-                          frameorigin + rowoffsets[y1] + sx);
+            drawvoxelslabcolumn(position, static_cast<int32_t>(y2 - y1), step, colours, frameorigin + rowoffsets[y1] + sx);
         }
     }
 }

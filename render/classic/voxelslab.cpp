@@ -15,29 +15,17 @@ namespace {
 // Rows of a fixed-width piece; the width is a template argument so that the stores unroll.
 template <int Width>
 void slabpiece(uint32_t position, int32_t count, uint32_t step, const uint8_t* run, uint8_t* dest) {
-    const int32_t pitch = pixelbatch.voxelpitch;
-    const uint8_t* shade = pixelbatch.voxelshade;
-    int32_t r = 0;
     if constexpr (Width == 1) {
-        // Four rows a step; each colour index is the high half of its lane.
-        Lanes lanes = {position, position + step, position + 2 * step, position + 3 * step};
-        const uint32_t step4 = 4 * step;
-        const Lanes steps = {step4, step4, step4, step4};
-        for (; r + 4 <= count; r += 4, dest += 4 * pitch) {
-            const auto halves = reinterpret_cast<HalfLanes>(lanes);
-            lanes += steps;
-            dest[0] = shade[run[halves[1]]];
-            dest[pitch] = shade[run[halves[3]]];
-            dest[2 * pitch] = shade[run[halves[5]]];
-            dest[3 * pitch] = shade[run[halves[7]]];
+        drawvoxelslabcolumn(position, count, step, run, dest);
+    } else {
+        const int32_t pitch = pixelbatch.voxelpitch;
+        const uint8_t* shade = pixelbatch.voxelshade;
+        for (int32_t r = 0; r < count; r++) {
+            const uint8_t colour = shade[run[position >> 16]];
+            std::memset(dest, colour, Width);
+            position += step;
+            dest += pitch;
         }
-        position = lanes[0];
-    }
-    for (; r < count; r++) {
-        const uint8_t colour = shade[run[position >> 16]];
-        std::memset(dest, colour, Width);
-        position += step;
-        dest += pitch;
     }
 }
 
