@@ -37,6 +37,7 @@
 #include "system/input.h"
 #include "system/timer.h"
 #include "world/engine.h"
+#include "world/spritegrid.h"
 
 namespace {
 
@@ -144,6 +145,9 @@ void runtick() {
     advancechaseview();
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
+    // The collision of players, movers and actors asks the sprite grid, current from here to the
+    // end of the actors; sprites moved since the last tick are refiled first.
+    refreshspritegrid();
     for (int k = 0; k < count; ++k) {
         processplayer(order[k]);
         checkpickupsaround(order[k]);
@@ -151,6 +155,7 @@ void runtick() {
     runanimations();
     runsectoreffects();
     runactors();
+    releasespritegrid();
     checkprediction();
     if (netgameflag != 0) checkmasterswitch();
     recorddemotick();

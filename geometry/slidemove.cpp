@@ -298,8 +298,9 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
         if (!(static_cast<uint16_t>(body.flags) & spritemask)) return false;
         if (spritealignment(sprite) != ALIGN_UPRIGHT) return true;
         const int64_t r = bodyradius + 4 * body.clipradius;
+        // One out of the body's height window adds no lines at all.
         return body.x + r >= path.left && body.x - r <= path.right && body.y + r >= path.top &&
-               body.y - r <= path.bottom;
+               body.y - r <= path.bottom && meetsspriteheight(sprite, move);
     };
     const int64_t grow = bodyradius + 4 * GRIDSMALLCLIP;
     if (!collectnearsprites(path.left - grow, path.top - grow, path.right + grow, path.bottom + grow, nearpath))

@@ -135,8 +135,17 @@ void rebuildspritegrid() {
 }
 
 void refreshspritegrid() {
-    for (int i = 0; i < SPRITELIMIT; ++i)
-        if (gridbucket[i] != GRIDUNFILED && !filedexactly(i)) notespritemoved(i);
+    for (int i = 0; i < SPRITELIMIT; ++i) {
+        const int16_t bucket = gridbucket[i];
+        if (bucket == GRIDUNFILED) continue;
+        const SpriteRec &s = sprites[i];
+        // Filed by position and still so in the same cell, or roaming and still so: nothing to do.
+        const bool small = gridfilesbyposition(s);
+        if (bucket >= 0 ? small && gridcellx[i] == s.x >> GRIDCELLSHIFT && gridcelly[i] == s.y >> GRIDCELLSHIFT : !small)
+            continue;
+        unlink(i);
+        link(i);
+    }
     spritegridcurrent = spritegridenabled;
 }
 

@@ -5,12 +5,8 @@
 #include "game/actors/pickups.h"
 #include "game/actors/timers.h"
 #include "game/weapons/projectiles.h"
-#include "world/spritegrid.h"
 
-// The actors crowd the sectors; their collision asks the sprite grid, which is current only
-// for this walk, so that sprites moved anywhere else before it are refiled first.
 void runactors() {
-    refreshspritegrid();
     runawakemonsters();
     runcreatures();
     runprojectiles();
@@ -19,5 +15,4 @@ void runactors() {
     runsparks();
     rundebris();
     runrespawns();
-    releasespritegrid();
 }

@@ -14,6 +14,7 @@
 #include "geometry/wallpoints.h"
 #include "sound/playsound.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 
@@ -95,8 +96,10 @@ void movetrain(TrainRec &train, const int16_t order[MAXPLAYERS], int count) {
         for (int w = carried.firstwall; w < carried.firstwall + carried.wallcount; w++) walls[w].x += v;
         int steps = 0;
         for (int i = sectorfirstsprite[s]; i >= 0 && i < SPRITELIMIT && steps < SPRITELIMIT;
-             i = sectornextsprite[i], ++steps)
+             i = sectornextsprite[i], ++steps) {
             sprites[i].x += v;
+            notespritemoved(i);
+        }
     }
     for (int k = 0; k < count; k++) {
         PlayerRec &player = players[order[k]];

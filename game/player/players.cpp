@@ -6,6 +6,7 @@
 #include "game/player/moves.h"
 #include "world/mapseen.h"
 #include "world/palette.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 PlayerRec players[MAXPLAYERS];
@@ -111,6 +112,7 @@ void spawnplayer(int p) {
             body.ownerid = static_cast<int16_t>(p + 4096);
             body.velx = body.vely = body.velz = 0;
             body.primarytag = body.secondarytag = body.gameword = 0;
+            notespritemoved(sprite);
             spriteprevious[sprite] = {body.x, body.y, body.z};
             if (isseen(mapsectorseen, body.sector))
                 markseen(mapspriteseen, sprite);

@@ -14,6 +14,7 @@
 #include "system/keyboard.h"
 #include "world/mapseen.h"
 #include "world/records.h"
+#include "world/spritegrid.h"
 #include "world/spritelists.h"
 
 namespace {
@@ -59,6 +60,7 @@ void makespark(int sprite) {
     s.primarytag = 96;
     s.secondarytag = 0;
     s.gameword = 0;
+    notespritemoved(spark);
     spriteprevious[spark] = {s.x, s.y, s.z};
     if (isseen(mapsectorseen, s.sector))
         markseen(mapspriteseen, spark);
