@@ -6,24 +6,6 @@ int cliplinecount = 0;
 int16_t clipsectors[CLIPSECTORLIMIT];
 int clipsectorcount = 0;
 
-ClipBox boxaround(int32_t x, int32_t y, int32_t radius) {
-    return {x - radius, y - radius, x + radius, y + radius};
-}
-
-bool segmentnearbox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ClipBox &box) {
-    if (x1 < box.left && x2 < box.left) return false;
-    if (x1 > box.right && x2 > box.right) return false;
-    if (y1 < box.top && y2 < box.top) return false;
-    if (y1 > box.bottom && y2 > box.bottom) return false;
-    const int32_t dx = x2 - x1;
-    const int32_t dy = y2 - y1;
-    return dx * ((dx > 0 ? box.top : box.bottom) - y1) < dy * ((dy > 0 ? box.right : box.left) - x1);
-}
-
-bool infrontof(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return (y - y1) * (x2 - x1) >= (x - x1) * (y2 - y1);
-}
-
 int boxtouchesline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d) {
     // Shift everything so that the square becomes [0, 2d] x [0, 2d].
     const int32_t ax = x1 - x + d, bx = x2 - x + d;

@@ -29,14 +29,26 @@ struct ClipBox {
 };
 
 // The box of half-size `radius` around (x, y).
-ClipBox boxaround(int32_t x, int32_t y, int32_t radius);
+inline ClipBox boxaround(int32_t x, int32_t y, int32_t radius) {
+    return {x - radius, y - radius, x + radius, y + radius};
+}
 
 // Whether the segment's bounding box overlaps the box (its two ends not both beyond one side)
 // and its line passes through the box.
-bool segmentnearbox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ClipBox &box);
+inline bool segmentnearbox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ClipBox &box) {
+    if (x1 < box.left && x2 < box.left) return false;
+    if (x1 > box.right && x2 > box.right) return false;
+    if (y1 < box.top && y2 < box.top) return false;
+    if (y1 > box.bottom && y2 > box.bottom) return false;
+    const int32_t dx = x2 - x1;
+    const int32_t dy = y2 - y1;
+    return dx * ((dx > 0 ? box.top : box.bottom) - y1) < dy * ((dy > 0 ? box.right : box.left) - x1);
+}
 
 // Whether (x, y) is in front of the segment (x1, y1) -> (x2, y2), on it included.
-bool infrontof(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+inline bool infrontof(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return (y - y1) * (x2 - x1) >= (x - x1) * (y2 - y1);
+}
 
 // How the square of half-size d around (x, y) meets the segment: 0 apart, 1 touching with the
 // square's centre in front, 2 touching from behind. 32-bit products, as everywhere.

@@ -200,8 +200,8 @@ constexpr int32_t TAMEPOSITION = 1 << 28;  // larger starts, steps or bodies gat
 constexpr int32_t TAMESTEP = 1 << 12;
 constexpr int32_t TAMEREACH = 1 << 14;     // clip lines beyond it from the start: gather everything
 
-ClipLineRec walllines[CLIPLINELIMIT];  // the walls' lines while the sprites' are put between them
-int wallsend[CLIPSECTORLIMIT];          // lines of clipsectors[0 .. k] gathered from walls
+ClipLineRec walllines[CLIPLINELIMIT];  // the walls' lines kept while the sprites' are put between them
+int wallsend[CLIPSECTORLIMIT];          // lines of clipsectors[0 .. k] from walls, then of those kept
 
 bool tamemove(const MoveShape &move) {
     return wrappingabs(move.x) <= TAMEPOSITION && wrappingabs(move.y) <= TAMEPOSITION &&
@@ -287,9 +287,14 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
     }
     const int walllinecount = cliplinecount;
     if (!withinlinelimit(move, clipmask, walllinecount)) return false;
-    for (int i = 0; i < walllinecount; ++i) {
-        if (!linenearstart(cliplines[i], move)) return false;
-        walllines[i] = cliplines[i];
+    // The walls' lines that meet the path box, and for each sector where its own end.
+    int kept = 0;
+    for (int k = 0, i = 0; k < clipsectorcount; ++k) {
+        for (; i < wallsend[k]; ++i) {
+            if (!linenearstart(cliplines[i], move)) return false;
+            if (linemeetsbox(cliplines[i], path)) walllines[kept++] = cliplines[i];
+        }
+        wallsend[k] = kept;
     }
     const uint32_t spritemask = clipmask >> 16;
     const int64_t bodyradius = move.bodyradius;
@@ -308,8 +313,7 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
     cliplinecount = 0;
     int wall = 0, near = 0;
     for (int k = 0; k < clipsectorcount; ++k) {
-        for (; wall < wallsend[k]; ++wall)
-            if (linemeetsbox(walllines[wall], path)) cliplines[cliplinecount++] = walllines[wall];
+        for (; wall < wallsend[k]; ++wall) cliplines[cliplinecount++] = walllines[wall];
         for (; near < nearspritecount && nearspriteslot[near] == k + 1; ++near) {
             const int first = cliplinecount;
             gathersprite(nearsprites[near], move);
