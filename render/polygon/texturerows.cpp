@@ -138,6 +138,38 @@ void wrappedspan(const TextureWalk& t, const RowPlanes& r, int32_t left, int32_t
         const auto dv = static_cast<uint32_t>(stepacross(a.v, b.v, length));
         int64_t z = a.z, u = wrapu(t, a.u);
         auto v = static_cast<uint32_t>(a.v);
+        if constexpr (!Clamp) {
+            // Four pixels at a time; u stays below the limit (at most 2^31) by a subtraction.
+            const auto lanelimit = static_cast<uint32_t>(limit);
+            const Lanes limits = Lanes{} + lanelimit, heights = Lanes{} + static_cast<uint32_t>(height);
+            uint32_t ahead[4] = {static_cast<uint32_t>(u)};
+            for (int k = 1; k < 4; k++) {
+                const int64_t next = ahead[k - 1] + du;
+                ahead[k] = static_cast<uint32_t>(next >= limit ? next - limit : next);
+            }
+            Lanes ul = {ahead[0], ahead[1], ahead[2], ahead[3]};
+            const Lanes du4 = Lanes{} + static_cast<uint32_t>(4 * du % limit);
+            Lanes vl = {v, v + dv, v + 2 * dv, v + 3 * dv};
+            const Lanes dv4 = Lanes{} + 4 * dv;
+            const int32_t start = x;
+            for (; x + 4 <= end; x += 4) {
+                Lanes row = (vl >> 16) & rowmask;
+                if constexpr (!HeightPowerOfTwo) row -= (Lanes)(row >= heights) & heights;
+                const Lanes address = (ul >> 16) * static_cast<uint32_t>(height) + row;
+                for (int k = 0; k < 4; k++) {
+                    putpixel<Blend>(shade, blend, pixels[address[k]], static_cast<int32_t>(z + k * dz),
+                                    destination + x + k, depth + x + k);
+                }
+                z += 4 * dz;
+                ul += du4;
+                ul -= (Lanes)(ul >= limits) & limits;
+                vl += dv4;
+            }
+            if (x > start) {
+                u = ul[0];
+                v = vl[0];
+            }
+        }
         for (; x < end; x++) {
             uint8_t texel;
             if constexpr (Clamp) {
