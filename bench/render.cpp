@@ -141,12 +141,13 @@ int main(int argc, char** argv) {
     buildgametables();
     gameclock = 1000;  // past the level-start picture
     basepalette[255 * 3] = basepalette[255 * 3 + 1] = basepalette[255 * 3 + 2] = 0;  // as the game sets it
-    std::vector<int16_t> behindmirrors;
-    for (int32_t m = 0; m < mirrorcount && m < MIRRORLIMIT; m++) behindmirrors.push_back(mirrors[m].sector);
-    std::vector<LevelView> path = levelpath(behindmirrors);
+    std::vector<int16_t> skipped = sectorsapartfrom(players[0].sector);
+    for (int32_t m = 0; m < mirrorcount && m < MIRRORLIMIT; m++) skipped.push_back(mirrors[m].sector);
+    std::vector<LevelView> path = levelpath(skipped);
     if (framelimit > 0 && static_cast<size_t>(framelimit) < path.size()) path.resize(framelimit);
     const auto frames = static_cast<int>(path.size());
-    std::printf("path: %d views through every open sector but the rooms behind mirrors\n", frames);
+    std::printf("path: %d views through every open sector joined to the start but the rooms behind mirrors\n",
+                frames);
     std::vector<CameraView> views;
     for (const LevelView& view : path) views.push_back(CameraView{view.x, view.y, view.z, view.angle, view.sector});
     if (framelimit > 0 && countedmode >= 0) {

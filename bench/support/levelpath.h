@@ -47,6 +47,28 @@ inline bool viewfrom(int16_t sector, int32_t x, int32_t y, int32_t angle, int32_
 
 }  // namespace levelpathdetail
 
+// The sectors that no chain of portals joins to `start`: areas that only a warp leads to, each
+// a scene of its own, which the path leaves out.
+inline std::vector<int16_t> sectorsapartfrom(int16_t start) {
+    std::vector<bool> joined(static_cast<size_t>(sectortotal), false);
+    std::vector<int16_t> queue = {start};
+    joined[start] = true;
+    while (!queue.empty()) {
+        const SectorRec& sector = sectors[queue.back()];
+        queue.pop_back();
+        for (int32_t w = sector.firstwall; w < sector.firstwall + sector.wallcount; w++) {
+            const int16_t next = walls[w].othersector;
+            if (next < 0 || next >= sectortotal || joined[next]) continue;
+            joined[next] = true;
+            queue.push_back(next);
+        }
+    }
+    std::vector<int16_t> apart;
+    for (int16_t s = 0; s < sectortotal; s++)
+        if (!joined[s]) apart.push_back(s);
+    return apart;
+}
+
 // Sectors listed in `skipped` (the rooms behind mirrors) are left out, and so are closed ones.
 inline std::vector<LevelView> levelpath(const std::vector<int16_t>& skipped) {
     using namespace levelpathdetail;

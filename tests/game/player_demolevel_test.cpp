@@ -1,6 +1,7 @@
 // A walk through the generated demo level with the game's own world ticks: an autopilot turns
 // the way a person would, walks from room to room, opens every kind of door and throws switches
-// with the use key, steps through the warp pads, rides the train out and back, boards the
+// with the use key, steps through the warp pads (looking round the gallery that only a warp
+// leads to), rides the train out and back, boards the
 // floating platform and the carousel, and returns to its start. Every sector is entered but the
 // few no person can enter, which are listed with the reason. Its moves are recorded, and
 // replaying the recording from the level start must end in the same place. The level's
@@ -310,7 +311,8 @@ MoveRec steer(const PlayerRec &me, int32_t x, int32_t y) {
 }
 
 // Sectors of the level that no person can enter, and why.
-enum class Barred : uint8_t { mirror, ledge, behindbars };
+// `enclosure`: the sector and every sector open to it, closed all round by walls that block.
+enum class Barred : uint8_t { mirror, ledge, behindbars, enclosure };
 struct Unenterable {
     int sector;
     Barred kind;
@@ -327,7 +329,26 @@ constexpr Unenterable UNENTERABLE[] = {
     {42, Barred::mirror, "the room behind the courtyard's mirror"},
     {43, Barred::behindbars, "the space of the barred window"},
     {47, Barred::behindbars, "a niche behind a solid wall of the machine hall"},
+    {60, Barred::enclosure, "the breeding garden's field behind bars and glass"},
 };
+
+// The sectors open to `first` through portals that do not block, `first` among them.
+std::vector<bool> openarea(int first) {
+    std::vector<bool> area(sectortotal, false);
+    std::vector<int> queue = {first};
+    area[first] = true;
+    while (!queue.empty()) {
+        const SectorRec &room = sectors[queue.back()];
+        queue.pop_back();
+        for (int w = room.firstwall; w < room.firstwall + room.wallcount; ++w) {
+            const int next = walls[w].othersector;
+            if (next < 0 || area[next] || (walls[w].flags & WALL_BLOCKING)) continue;
+            area[next] = true;
+            queue.push_back(next);
+        }
+    }
+    return area;
+}
 
 // Every way into the sector is a wall that blocks; a mirror's room is one the game draws the
 // mirror's view in; a ledge rises from its one neighbour higher than a player's eye can reach.
@@ -340,9 +361,14 @@ bool unenterableas(const Unenterable &closed) {
         }
         return true;
     }
+    const std::vector<bool> area = closed.kind == Barred::enclosure ? openarea(closed.sector) : std::vector<bool>();
     int ways = 0;
     for (int w = 0; w < walltotal; ++w) {
-        if (walls[w].othersector != closed.sector) continue;
+        if (closed.kind == Barred::enclosure) {
+            if (walls[w].othersector < 0 || !area[walls[w].othersector] || area[walls[walls[w].otherwall].othersector]) continue;
+        } else if (walls[w].othersector != closed.sector) {
+            continue;
+        }
         ways++;
         if (!(walls[w].flags & WALL_BLOCKING)) return false;
     }
@@ -443,7 +469,16 @@ struct Walk {
             const auto offy = ay + static_cast<int32_t>(std::lround(dy * WARPSTEPOFF / length));
             walkto(offx, offy, [] { return false; });
             if (room == home) return;
+            lookround(home, room);
         }
+    }
+    // Walks through the rooms that only a warp leads to, and back to `room`.
+    void lookround(int home, int room) {
+        if (openarea(room)[home]) return;
+        std::vector<bool> pressed(walltotal, false), ridden(sectortotal, false);
+        Plan here{std::vector<bool>(sectortotal, false), pressed, ridden, {}};
+        planroute(room, here);
+        follow(here.route);
     }
     // Follows the drifting platform until standing on it, and rides it a while.
     void board(int platform) {
@@ -580,11 +615,12 @@ TEST(DemoLevelWalk, APlayerWalksTheLevelAndTheRecordingReplaysIt) {
     }
     for (int s = 0; s < sectortotal; ++s) {
         bool listed = false;
-        for (const Unenterable &closed : UNENTERABLE) listed |= closed.sector == s;
+        for (const Unenterable &closed : UNENTERABLE)
+            listed |= closed.sector == s || (closed.kind == Barred::enclosure && openarea(closed.sector)[s]);
         EXPECT_TRUE(walk.entered[s] || listed) << "sector " << s << " is never entered";
     }
     EXPECT_EQ(walk.givenup, 0) << "every waypoint is reached";
-    EXPECT_EQ(walk.warps, 3) << "through the three pads and back";
+    EXPECT_EQ(walk.warps, 4) << "through the four pads and back";
     EXPECT_EQ(walk.rides, 2) << "the train out to the east station and back";
     EXPECT_GE(walk.boarded, 1);
     EXPECT_EQ(end.sector, start) << "the walk ends where it began";

@@ -1,6 +1,7 @@
 // What the recorded games of the regression suite do together, read from the world between
 // their ticks: every weapon fired, deaths and respawns, every mechanism of the demo level
-// operated or ridden, creatures bred, split screens of several sizes, a save and a load.
+// operated or ridden, creatures bred to the sprite limit, split screens of several sizes, a save
+// and a load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct Coverage {
     std::set<std::string> mechanisms;  // "operated 6", "rode 12", "warped", ...
     int creatures = 0;                 // most creatures at once
     int sprites = 0;                   // most sprites in use at once
+    int fullticks = 0;                 // ticks that took every free sprite slot (see measure)
 };
 
 int weaponofshot(int16_t tile) {
@@ -99,6 +101,8 @@ Coverage measure(int listed, const std::vector<MoveRec>& moves) {
         health[p] = players[p].health;
     }
     std::set<int> shots;  // the players' projectiles in flight at the last tick
+    std::vector<bool> wasfree(SPRITELIMIT);
+    for (int i = 0; i < SPRITELIMIT; i++) wasfree[i] = sprites[i].status == STATUSLIMIT;
     while (runrecordedtick()) {
         std::set<int> flying;
         for (int i = statusfirstsprite[STATUS_PROJECTILE]; i >= 0; i = statusnextsprite[i]) {
@@ -119,11 +123,19 @@ Coverage measure(int listed, const std::vector<MoveRec>& moves) {
         }
         for (int d = 0; d < swingdoorcount; d++)
             if (swingdoors[d].speed != 0) c.mechanisms.insert("operated " + std::to_string(SECTOR_SWINGDOORS));
+        // The sprite lists are at their limit in a tick that takes every slot that was free
+        // before it: the creatures' births, early in the tick, emptied the free list, and what
+        // is free after it was freed later in the tick (debris and shots that ended).
         int creatures = 0, used = 0;
+        bool refilled = true;
         for (int i = 0; i < SPRITELIMIT; i++) {
-            used += sprites[i].status != STATUSLIMIT;
+            const bool slotfree = sprites[i].status == STATUSLIMIT;
+            used += !slotfree;
             creatures += sprites[i].status == STATUS_CREATURE;
+            if (slotfree && wasfree[i]) refilled = false;
+            wasfree[i] = slotfree;
         }
+        c.fullticks += refilled;
         c.creatures = std::max(c.creatures, creatures);
         c.sprites = std::max(c.sprites, used);
     }
@@ -157,7 +169,7 @@ TEST(RecordedGames, TogetherTheRecordingsCoverWhatTheSuiteIsFor) {
         table << script.name << ": " << script.players << " players, weapons";
         for (int w : c.weapons) table << " " << w;
         table << "; " << c.deaths << " deaths, " << c.respawns << " respawns; at most " << c.creatures
-              << " creatures and " << c.sprites << " sprites;";
+              << " creatures and " << c.sprites << " sprites, " << c.fullticks << " ticks at the sprite limit;";
         for (const std::string& m : c.mechanisms) table << " " << m << ",";
         table << "\n";
         all.weapons.insert(c.weapons.begin(), c.weapons.end());
@@ -165,6 +177,7 @@ TEST(RecordedGames, TogetherTheRecordingsCoverWhatTheSuiteIsFor) {
         all.deaths += c.deaths;
         all.respawns += c.respawns;
         all.creatures = std::max(all.creatures, c.creatures);
+        all.fullticks = std::max(all.fullticks, c.fullticks);
         splits.insert(script.players);
         saves += script.saveat > 0;
     }
@@ -178,6 +191,8 @@ TEST(RecordedGames, TogetherTheRecordingsCoverWhatTheSuiteIsFor) {
                           "rode 7", "rode 12", "rode 14", "rode 15", "warped", "fired 1", "entered 2", "swam", "drank"})
         EXPECT_EQ(all.mechanisms.count(m), 1u) << "no recording has " << m << "\n" << table.str();
     EXPECT_GE(all.creatures, 300) << table.str();
+    // Creatures bred to the sprite limit live at it for a while.
+    EXPECT_GE(all.fullticks, 200) << "no recording breeds creatures to the sprite limit\n" << table.str();
     for (int players = 1; players <= 4; players++) EXPECT_EQ(splits.count(players), 1u) << players << " players";
     EXPECT_GT(saves, 0);
     EXPECT_GT(STOREDRECORDINGCOUNT, 0) << "no network game";

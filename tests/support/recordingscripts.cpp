@@ -81,6 +81,68 @@ constexpr RouteStep LEVERPULLER[] = {
 };
 constexpr const RouteStep* LIFTANDSWINGROUTES[] = {LIFTRIDER, LEVERPULLER};
 
+// Through the gallery rooms, the lift, the doors and the centre door to the leaf door's button,
+// through the leaf door and the swinging door into the courtyard, a drink at the fountain, and
+// by the courtyard's warp to the breeding garden's gallery: each pod before the bars hatched by
+// one small shot, then behind the glass, where the creatures see the player but cannot shoot
+// him, and a wait while they breed until the sprite lists are full and live on at the limit.
+constexpr RouteStep GARDEN[] = {
+    {ROUTE_GO, 3800, 2048, 0, 0},
+    {ROUTE_FACE, 4400, 2048, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the east door
+    {ROUTE_WAIT, 0, 0, 40, 0},
+    {ROUTE_GO, 4700, 2048, 0, 0},
+    {ROUTE_GO, 6016, 1250, 0, 0},
+    {ROUTE_FACE, 6016, 900, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the lift comes down
+    {ROUTE_WAIT, 0, 0, 150, 0},
+    {ROUTE_GO, 6100, 2048, 0, 0},
+    {ROUTE_GO, 8300, 2048, 0, 0},     // through it into the second room
+    {ROUTE_FACE, 8832, 2048, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},
+    {ROUTE_WAIT, 0, 0, 40, 0},
+    {ROUTE_GO, 10600, 2048, 0, 0},    // the third room
+    {ROUTE_FACE, 11136, 2048, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the centre door
+    {ROUTE_WAIT, 0, 0, 40, 0},
+    {ROUTE_GO, 11700, 2048, 0, 0},
+    {ROUTE_GO, 12160, 1300, 0, 0},
+    {ROUTE_FACE, 12160, 900, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the leaf door's button
+    {ROUTE_WAIT, 0, 0, 60, 0},
+    {ROUTE_GO, 12900, 2048, 0, 0},
+    {ROUTE_GO, 14000, 2048, 0, 0},    // through the leaf door
+    {ROUTE_GO, 14592, 2700, 0, 0},
+    {ROUTE_FACE, 14592, 3500, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // the swinging door
+    {ROUTE_WAIT, 0, 0, 30, 0},
+    {ROUTE_GO, 14592, 3600, 0, 0},
+    {ROUTE_GO, 14592, 4600, 0, 0},
+    {ROUTE_GO, 18100, 7936, 0, 0},
+    {ROUTE_FACE, 18432, 7936, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},          // a drink at the fountain
+    {ROUTE_WAIT, 0, 0, 20, 0},
+    {ROUTE_GO, 11520, 10300, 0, 0},
+    {ROUTE_GO, 11520, 11008, 0, 0},   // the courtyard's warp to the gallery's
+    {ROUTE_GO, 19712, 9728, 0, 0},
+    {ROUTE_GO, 19712, 8960, 0, 0},    // round the partition
+    {ROUTE_GO, 20224, 8448, 0, 0},    // before the bars
+    {ROUTE_FIRE, 22016, 7552, 1, 1},
+    {ROUTE_FIRE, 22016, 7808, 1, 1},
+    {ROUTE_FIRE, 22016, 8064, 1, 1},
+    {ROUTE_FIRE, 22016, 8320, 1, 1},
+    {ROUTE_FIRE, 22016, 8576, 1, 1},
+    {ROUTE_FIRE, 22016, 8832, 1, 1},
+    {ROUTE_FIRE, 22016, 9088, 1, 1},
+    {ROUTE_FIRE, 22016, 9344, 1, 1},
+    {ROUTE_GO, 19712, 8960, 0, 0},
+    {ROUTE_GO, 19712, 9728, 0, 0},    // round the partition
+    {ROUTE_GO, 20224, 10752, 0, 0},   // behind the glass
+    {ROUTE_FACE, 24576, 10752, 0, 0},
+    {ROUTE_END, 0, 0, 0, 0},
+};
+constexpr const RouteStep* GARDENROUTES[] = {GARDEN};
+
 }  // namespace
 
 const RecordingScript RECORDINGSCRIPTS[] = {
@@ -104,15 +166,17 @@ const RecordingScript RECORDINGSCRIPTS[] = {
     {"split-4", RECORD_RANDOM, 4, 1500, 33},
     {"split-4-combat", RECORD_COMBAT, 4, 1500, 34},
     {"walk-split-2", RECORD_WALK, 2, 1500, 35},
-    // Long split-screen games: every player dies and respawns several times, they ride the train
-    // and the carousel, open doors, the lift and the sliding doors, fire the seeker, and creatures
-    // breed into the hundreds. The first is saved with two doors moving and a shot in flight.
-    {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 3897, 4600},
+    // Long split-screen games: every player dies and respawns several times, they ride the train,
+    // open doors, the lift and the sliding doors, and creatures breed into the hundreds (in the
+    // first, which also fires the seeker, into the thousands). The first is saved while the centre
+    // door's leaves slide and a shot is in flight.
+    {"split-3-long", RECORD_COMBAT, 3, 12000, 32, 2390, 4600},
     {"split-4-long", RECORD_RANDOM, 4, 12000, 33},
     // Saved with grenades, a seeker and a small shot in flight, loaded on the platform.
     {"machine-hall", RECORD_ROUTE, 1, 1800, 0, 521, 900, MACHINEHALLROUTES},
     // Saved while the swinging door swings.
     {"lift-split-2", RECORD_ROUTE, 2, 1000, 0, 640, 900, LIFTANDSWINGROUTES},
+    {"garden", RECORD_ROUTE, 1, 3600, 0, 0, 0, GARDENROUTES},
 };
 const int RECORDINGSCRIPTCOUNT = sizeof RECORDINGSCRIPTS / sizeof RECORDINGSCRIPTS[0];
 

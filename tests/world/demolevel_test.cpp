@@ -197,13 +197,29 @@ TEST_F(DemoLevel, EveryAreaCanBeWalkedToAndBack) {
     ASSERT_GE(start.sector, 0);
     const Walk there = walkablefrom(start.sector);
     int ledges = 0;
+    // Whether `first` lies in an area closed all round by blocking portals and walls: the sectors
+    // open to it, without a door or a warp among them.
+    const auto sealedoff = [&](int first) {
+        std::vector<bool> seen(sectortotal, false);
+        std::vector<int> queue = {first};
+        seen[first] = true;
+        while (!queue.empty()) {
+            const int s = queue.back();
+            queue.pop_back();
+            if (sectors[s].primarytag != 0 && sectors[s].primarytag != 1 && sectors[s].primarytag != 2) return false;
+            for (int w : wallsof(s)) {
+                const int t = walls[w].othersector;
+                if (t < 0 || seen[t] ||
+                    ((walls[w].flags | walls[walls[w].otherwall].flags) & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)))
+                    continue;
+                seen[t] = true;
+                queue.push_back(t);
+            }
+        }
+        return !seen[start.sector];
+    };
     for (int s = 0; s < sectortotal; ++s) {
-        bool sealed = true;
-        for (int w : wallsof(s))
-            if (walls[w].othersector >= 0 &&
-                !((walls[w].flags | walls[walls[w].otherwall].flags) & (WALL_BLOCKING | WALL_BLOCKINGPORTAL)))
-                sealed = false;
-        if (sealed) continue;
+        if (sealedoff(s)) continue;
         const bool back = walkablefrom(s, there.fired).seen[start.sector];
         if (there.seen[s] && back) continue;
         bool ledge = true;

@@ -21,6 +21,7 @@ MapPlan demolevelplan() {
     buildmachinehall(plan);
     buildtrainline(plan);
     buildden(plan);
+    buildgarden(plan);
     return plan;
 }
 

@@ -128,6 +128,7 @@ constexpr int16_t CAGEPLATE = 5;   // pressure plate -> the creature cage
 constexpr int16_t DENTURRETS = 6;  // den entrance -> the turrets
 constexpr int16_t VAULTLEVER = 7;  // lever sprite in the machine hall -> the vault door
 constexpr int16_t SHOWCASE = 8;    // fired by nothing: keeps respawning players out of the aquarium
+constexpr int16_t GARDEN = 9;      // fired by nothing: keeps respawning players out of the garden
 }  // namespace triggerlink
 
 // A player respawns only in sectors without tags; rooms he could not leave by himself (shut
@@ -201,3 +202,4 @@ void buildcourtyard(MapPlan& plan);
 void buildmachinehall(MapPlan& plan);
 void buildtrainline(MapPlan& plan);
 void buildden(MapPlan& plan);
+void buildgarden(MapPlan& plan);
