@@ -12,9 +12,11 @@
 #include "sound/musicbuffer.h"
 #include "sound/musicstream.h"
 
-// libvorbisfile 1.3.7 loses the few bytes of its serial-number list when a stream's headers fail
-// part way; the loss is the library's, once per refused file, and is left out of the leak report.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// libvorbisfile 1.3.7 loses what it allocated for a refused stream when the headers fail part way
+// (its serial-number list, and now and then a link's whole vorbis_info and codebooks, allocated in
+// libvorbis, where the fast unwinder's stack ends); the loss is the library's, inside the failed
+// open, and is left out of the leak report.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = scratchdirectory("musicstream");

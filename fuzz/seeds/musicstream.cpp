@@ -38,5 +38,11 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> damaged = small;
     for (size_t i = 100; i < damaged.size(); i += 61) damaged[i] ^= 0x21;
     write(directory, "damaged", damaged);
+    // Chained links, the middle one cut inside its headers.
+    std::vector<uint8_t> chained = small;
+    const std::vector<uint8_t> second = encodeoggvorbis(stereo.data(), 3000, 2, 11025, 0.3f, 4);
+    chained.insert(chained.end(), second.begin(), second.begin() + static_cast<long>(second.size() / 3));
+    chained.insert(chained.end(), small.begin(), small.end());
+    write(directory, "chained-cut-link", chained);
     return 0;
 }
