@@ -38,6 +38,7 @@
 #include "render/classic/surface.h"
 #include "render/classic/view.h"
 #include "render/polygon/glview.h"
+#include "render/polygon/models.h"
 #include "render/polygon/polygons.h"
 #include "render/polygon/polyview.h"
 #include "render/polygon/texturecache.h"
@@ -92,6 +93,7 @@ struct OnXOpenGL : ::testing::Test {
 #endif
         }
         gamemodeset = false;
+        resetmodels();  // as the engine's start does: no tile is bound to a model
         ASSERT_EQ(setgraphicsmode(0, 320, 200, 32), 0);
         ASSERT_EQ(rendermode, 3);
         ASSERT_NE(glcontext, nullptr);
