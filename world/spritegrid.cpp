@@ -23,6 +23,9 @@ bool spritegridcurrent = false;
 namespace {
 
 uint64_t newestrank = 0;  // the rank the last sprite put at a list head took
+// One past the highest sprite filed since the grid was emptied: free sprites are handed out from
+// the low numbers up, so a world of few sprites is refreshed without looking at every slot.
+int filedlimit = 0;
 
 int16_t &headof(int sprite) {
     const int16_t bucket = gridbucket[sprite];
@@ -42,6 +45,7 @@ void unlink(int sprite) {
 }
 
 void link(int sprite) {
+    if (sprite >= filedlimit) filedlimit = sprite + 1;
     const SpriteRec &s = sprites[sprite];
     if (gridfilesbyposition(s)) {
         gridcellx[sprite] = s.x >> GRIDCELLSHIFT;
@@ -93,6 +97,7 @@ void resetspritegrid() {
         sectorlistrank[i] = 0;
     }
     newestrank = 0;
+    filedlimit = 0;
     spritegridcurrent = false;
 }
 
@@ -135,7 +140,7 @@ void rebuildspritegrid() {
 }
 
 void refreshspritegrid() {
-    for (int i = 0; i < SPRITELIMIT; ++i) {
+    for (int i = 0; i < filedlimit; ++i) {
         const int16_t bucket = gridbucket[i];
         if (bucket == GRIDUNFILED) continue;
         const SpriteRec &s = sprites[i];
