@@ -38,11 +38,17 @@ void readdesktopmode() {
 }
 
 // The game window, made again when the new mode needs OpenGL and the old one did not or the
-// other way round: a window's pixel format is fixed when it is made.
-static bool preparewindow(bool opengl, int32_t depth) {
+// other way round: a window's pixel format is fixed when it is made. An OpenGL window is made
+// at its mode's size, and again for a new size, since some surfaces (those of SDL's offscreen
+// driver) keep the size they were made with whatever the window's size becomes.
+static bool preparewindow(bool opengl, int32_t depth, int32_t width, int32_t height) {
     // The 8-bit output's renderer may itself give the window an OpenGL surface, so the window
     // remembers what it was made for.
-    if (gamewindow && gamewindowopengl == opengl) return true;
+    if (gamewindow && gamewindowopengl == opengl) {
+        int windowwidth = 0, windowheight = 0;
+        SDL_GetWindowSize(gamewindow, &windowwidth, &windowheight);
+        if (!opengl || (windowwidth == width && windowheight == height)) return true;
+    }
     if (gamewindow) SDL_DestroyWindow(gamewindow);
     gamewindow = nullptr;
     // The 8-bit frame is scaled to any window size, and to the pixels of a high-density display.
@@ -52,7 +58,7 @@ static bool preparewindow(bool opengl, int32_t depth) {
         for (int depthbits : {32, 24, 16}) {
             setglattributes(depth, depthbits);
             gamewindow = SDL_CreateWindow(apptitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          320, 200, flags);
+                                          width, height, flags);
             if (gamewindow) break;
         }
     } else {
@@ -144,7 +150,7 @@ static int switchvideomode(int32_t width, int32_t height, int32_t depth, bool wa
         SDL_HideWindow(gamewindow);
     }
 
-    if (!preparewindow(depth > 8, depth)) return -1;
+    if (!preparewindow(depth > 8, depth, width, height)) return -1;
     if (wantfullscreen) {
         if (!fullscreenavailable || !enterfullscreen(width, height, depth)) return failmodechange(true);
     } else {
