@@ -1,6 +1,8 @@
 // Clip-line storage, the box tests, the trace against the lines and the nudge off a line.
 #include "geometry/cliplines.h"
 
+#include "world/records.h"
+
 ClipLineRec cliplines[CLIPLINELIMIT];
 int cliplinecount = 0;
 int16_t clipsectors[CLIPSECTORLIMIT];
@@ -20,13 +22,25 @@ int boxtouchesline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int
     return (dx > 0 ? q : p) < (dy <= 0 ? s : r) ? 0 : 2;
 }
 
+namespace {
+
+// Whether each sector is listed in clipsectors, so that listing one is not a walk of the list.
+bool clipsectorlisted[SECTORLIMIT];
+
+bool markable(int sector) { return sector >= 0 && sector < SECTORLIMIT; }
+
+}  // namespace
+
 void startclipping(int sector) {
+    for (int k = 0; k < clipsectorcount; ++k)
+        if (markable(clipsectors[k])) clipsectorlisted[clipsectors[k]] = false;
     cliplinecount = 0;
     clipsectorcount = 0;
     addclipsector(sector);
 }
 
 bool isclipsector(int sector) {
+    if (markable(sector)) return clipsectorlisted[sector];
     for (int k = 0; k < clipsectorcount; ++k)
         if (clipsectors[k] == sector) return true;
     return false;
@@ -35,6 +49,7 @@ bool isclipsector(int sector) {
 void addclipsector(int sector) {
     if (clipsectorcount >= CLIPSECTORLIMIT || isclipsector(sector)) return;
     clipsectors[clipsectorcount++] = static_cast<int16_t>(sector);
+    if (markable(sector)) clipsectorlisted[sector] = true;
 }
 
 namespace {
