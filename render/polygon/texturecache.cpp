@@ -23,7 +23,7 @@ int32_t texturenext[TEXTURELIMIT];
 uint32_t textureobject[TEXTURELIMIT];
 int32_t texturebucket[TEXTUREHASHSIZE] = {-1};
 int32_t texturecount;
-int32_t texturemode = TEXTUREMODEINITIAL;
+int32_t texturemode = 3;
 int32_t textureanisotropy = 1;
 int32_t texturelookups;
 int32_t textureuploads;

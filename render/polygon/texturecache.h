@@ -9,9 +9,6 @@ constexpr int TEXTURELIMIT = 65536;     // cache entries
 constexpr int TEXTUREHASHSIZE = 4096;   // buckets: key & 4095
 constexpr int32_t TEXTURESTALE = INT32_MIN;  // bit 31 of a key: refill on next use
 constexpr int TEXTUREMODECOUNT = 6;
-// GL_NEAREST: the tile art's own look, texel for texel as the software renderers draw it, and by
-// far the cheapest filter where OpenGL itself runs in software.
-constexpr int32_t TEXTUREMODEINITIAL = 0;
 
 extern int32_t texturekey[TEXTURELIMIT];      // ((clamp ? 256 : 0) + palette) * 9216 + tile, bit 31 stale
 extern int32_t texturenext[TEXTURELIMIT];     // next entry of the same bucket, -1 at the end

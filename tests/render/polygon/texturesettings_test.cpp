@@ -15,7 +15,7 @@ namespace {
 struct TextureSettings : ::testing::Test {
     static void SetUpTestSuite() { registerengineconsolesymbols(); }
     void TearDown() override {
-        texturemode = TEXTUREMODEINITIAL;
+        texturemode = 3;
         textureanisotropy = 1;
         glmaxanisotropy = 1.0f;
     }
