@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         for (int handle : handles) closeresource(handle);
     }
+    // Bytes that are no zip register as a group file, whose entries the next input could open.
+    closegroupfiles();
     closeziparchives();
     unlink(path.c_str());
     return 0;
