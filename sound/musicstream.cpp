@@ -64,6 +64,15 @@ void stopwithmessage(const char* why) {
     closemusicstream();
 }
 
+// Loops by opening the stream anew rather than seeking the decoder back: its seek corrupts its
+// own page state on some damaged chained streams and then moves a negative number of bytes.
+bool reopenmusicstream() {
+    char name[NAMELENGTH];
+    std::memcpy(name, musicname, sizeof name);
+    closemusicstream();
+    return openmusicstream(name);
+}
+
 }  // namespace
 
 bool openmusicstream(const char* name) {
@@ -112,7 +121,7 @@ int32_t decodemusicstream(int32_t framelimit) {
         }
         if (got == 0) {
             // The end: loop to the start, unless the whole stream gave nothing since the last rewind.
-            if (rewound || ov_pcm_seek(&musicfile, 0) != 0) {
+            if (rewound || !reopenmusicstream()) {
                 stopwithmessage("the stream cannot loop");
                 break;
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/seeds/musicstreamfinding.h"
 #include "fuzz/support/seedfile.h"
 #include "tools/builder/oggwriter.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 void write(const std::string& directory, const char* name, const std::vector<uint8_t>& bytes) {
     writeseed(directory, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<uint8_t> frombytes(const char* hex) {
+    std::vector<uint8_t> bytes;
+    for (; hex[0] != '\0' && hex[1] != '\0'; hex += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex, 2), nullptr, 16)));
+    return bytes;
 }
 
 std::vector<float> tone(int frames, int channels, float hertz, int rate) {
@@ -44,5 +51,6 @@ int main(int argc, char** argv) {
     chained.insert(chained.end(), second.begin(), second.begin() + static_cast<long>(second.size() / 3));
     chained.insert(chained.end(), small.begin(), small.end());
     write(directory, "chained-cut-link", chained);
+    write(directory, "loop-seek-finding", frombytes(LOOPSEEKFINDINGHEX));
     return 0;
 }
