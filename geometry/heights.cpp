@@ -4,11 +4,7 @@
 #include "geometry/squareroot.h"
 #include "world/records.h"
 
-namespace {
-
-int32_t planeheightat(const SectorRec &room, int32_t height, int16_t flags, int16_t slope,
-                      int32_t x, int32_t y) {
-    if (!(flags & PLANE_SLOPED)) return height;
+int32_t slopedheightat(const SectorRec &room, int32_t height, int16_t slope, int32_t x, int32_t y) {
     const WallRec &first = walls[room.firstwall];
     const WallRec &second = walls[first.nextpoint];
     const int32_t dx = second.x - first.x;
@@ -21,23 +17,6 @@ int32_t planeheightat(const SectorRec &room, int32_t height, int16_t flags, int1
         static_cast<int64_t>(dx) * (y - first.y) - static_cast<int64_t>(dy) * (x - first.x);
     const auto distance = static_cast<int32_t>(across >> 3);
     return height + static_cast<int32_t>(static_cast<int64_t>(slope) * distance / length);
-}
-
-}  // namespace
-
-int32_t ceilingheightat(int sector, int32_t x, int32_t y) {
-    const SectorRec &room = sectors[sector];
-    return planeheightat(room, room.ceilingheight, room.ceilingflags, room.ceilingslope, x, y);
-}
-
-int32_t floorheightat(int sector, int32_t x, int32_t y) {
-    const SectorRec &room = sectors[sector];
-    return planeheightat(room, room.floorheight, room.floorflags, room.floorslope, x, y);
-}
-
-void sectorheightsat(int sector, int32_t x, int32_t y, int32_t &ceilingz, int32_t &floorz) {
-    ceilingz = ceilingheightat(sector, x, y);
-    floorz = floorheightat(sector, x, y);
 }
 
 int neighbourheight(int sector, int32_t referencez, int which, int direction) {

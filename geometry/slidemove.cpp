@@ -73,7 +73,9 @@ void gatherwalls(int sector, const MoveShape &move, uint32_t clipmask) {
         bool blocks = w.othersector < 0 || (w.flags & clipmask & 0xFFFF) != 0;
         if (!blocks) {
             int32_t px = move.x, py = move.y;
-            if (!raycrossing(move.x, move.y, move.dx, move.dy, w.x, w.y, p.x, p.y, px, py)) {
+            // Between flat planes the verdict is the same wherever the ray crosses.
+            const bool flat = planesflat(sector) && planesflat(w.othersector);
+            if (!flat && !raycrossing(move.x, move.y, move.dx, move.dy, w.x, w.y, p.x, p.y, px, py)) {
                 px = move.x;
                 py = move.y;
             }
