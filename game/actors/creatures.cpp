@@ -98,7 +98,13 @@ void runfullgrown(int c) {
     const int target = nearestplayer(creature.x, creature.y);
     const int32_t r = nextrandom() & 255;
     const int16_t genes = creature.primarytag;
-    auto insight = [&] { return target >= 0 && seesplayer(c, target); };
+    // Sight depends only on the walls, the sectors' heights and the two positions: nothing a
+    // creature's turn changes but its own move, so one test serves until the creature moves.
+    int sight = -1;
+    auto insight = [&] {
+        if (sight < 0) sight = target >= 0 && seesplayer(c, target);
+        return sight != 0;
+    };
 
     if ((genes & GENE_BREEDS) && r < BREEDCHANCE) {
         const bool blindly = (genes & GENE_BLIND) && r < BLINDCHANCE;
@@ -120,6 +126,7 @@ void runfullgrown(int c) {
         sendthroughwarp(c);
         result = 0;
     }
+    sight = -1;
 
     if (genes & GENE_RESTLESS) {
         if ((r & 0x7C) < 0x78)
