@@ -7,6 +7,7 @@
 #include "geometry/slidemove.h"
 #include "geometry/verticalrange.h"
 #include "tests/support/movementworld.h"
+#include "tests/support/spritetile.h"
 #include "world/records.h"
 #include "world/spritelists.h"
 #include "world/tiles.h"
@@ -21,23 +22,7 @@ constexpr int32_t UNIT = 1 << 14;  // velocity of one world unit per move
 class Collision : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { fillmovementtables(); }
-    // The sprite tile is 32 x 32 with no centre offsets, whatever other suites left in it.
-    void SetUp() override {
-        savedwidth = tilewidth[SPRITETILE];
-        savedheight = tileheight[SPRITETILE];
-        savedattrib = tileattrib[SPRITETILE];
-        tilewidth[SPRITETILE] = 32;
-        tileheight[SPRITETILE] = 32;
-        tileattrib[SPRITETILE] = 0;
-    }
-    void TearDown() override {
-        tilewidth[SPRITETILE] = savedwidth;
-        tileheight[SPRITETILE] = savedheight;
-        tileattrib[SPRITETILE] = savedattrib;
-    }
-    static constexpr int SPRITETILE = 76;
-    int16_t savedwidth = 0, savedheight = 0;
-    int32_t savedattrib = 0;
+    SpriteTileSize spritetile;
 };
 
 struct Body {

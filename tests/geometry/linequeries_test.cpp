@@ -10,42 +10,26 @@
 #include "geometry/squareroot.h"
 #include "geometry/traceshot.h"
 #include "tests/support/fixturemaps.h"
+#include "tests/support/spritetile.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 #include "world/tiles.h"
 
 namespace {
 
-constexpr int16_t PROPTILE = 76;  // the fixtures' sprite tile, given a 32 × 32 size here
-
 class LineQueries : public ::testing::Test {
 protected:
-    // The sine table and the prop tile's size are the world's; other suites find them as they
-    // left them.
+    // The sine table is the world's; other suites find it as they left it.
     static inline int16_t savedsines[SINEENTRIES];
-    static inline int16_t savedwidth, savedheight;
-    static inline int32_t savedattrib;
-    static void TearDownTestSuite() {
-        std::copy(savedsines, savedsines + SINEENTRIES, sinetable);
-        tilewidth[PROPTILE] = savedwidth;
-        tileheight[PROPTILE] = savedheight;
-        tileattrib[PROPTILE] = savedattrib;
-    }
+    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
     static void SetUpTestSuite() {
         std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
-        savedwidth = tilewidth[PROPTILE];
-        savedheight = tileheight[PROPTILE];
-        savedattrib = tileattrib[PROPTILE];
         const double pi = std::acos(-1.0);
         for (int i = 0; i < SINEENTRIES; i++)
             sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
         buildsqrttables();
     }
-    void SetUp() override {
-        tilewidth[PROPTILE] = 32;
-        tileheight[PROPTILE] = 32;
-        tileattrib[PROPTILE] = 0;
-    }
+    SpriteTileSize spritetile;  // the props stand on it
     void load(const BuiltMap &map) {
         MapStart start;
         ASSERT_EQ(loadfixture(map, start), 0);
@@ -57,7 +41,7 @@ protected:
         sprites[s].x = x;
         sprites[s].y = y;
         sprites[s].z = z;
-        sprites[s].tile = PROPTILE;
+        sprites[s].tile = SPRITETILE;
         sprites[s].scalex = 64;
         sprites[s].scaley = 64;
         sprites[s].flags = flags;
@@ -196,7 +180,7 @@ TEST_F(LineQueries, UprightSpriteProductsWrapAtThirtyTwoBits) {
 
     // 182 × 255 squared passes 2^31 and wraps negative: not even a ray through the middle meets
     // the sprite, in the shot trace or in the tag search; at scale 128 it is met.
-    tilewidth[PROPTILE] = 182;
+    tilewidth[SPRITETILE] = 182;
     sprites[s].primarytag = 4;
     struct Case {
         uint8_t scalex;

@@ -8,6 +8,7 @@
 #include "geometry/slidemove.h"
 #include "geometry/verticalrange.h"
 #include "tests/support/movementworld.h"
+#include "tests/support/spritetile.h"
 #include "world/records.h"
 #include "world/spritegrid.h"
 #include "world/spritelists.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int SPRITETILE = 76;
 constexpr int32_t UNIT = 1 << 14;
 constexpr int32_t FIELD = 2 * FIXTUREROOM;  // the two rooms of steprooms side by side
 
@@ -23,23 +23,11 @@ class SpriteGrid : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { fillmovementtables(); }
     void SetUp() override {
-        savedwidth = tilewidth[SPRITETILE];
-        savedheight = tileheight[SPRITETILE];
-        savedattrib = tileattrib[SPRITETILE];
-        tilewidth[SPRITETILE] = 32;
-        tileheight[SPRITETILE] = 32;
-        tileattrib[SPRITETILE] = 0;
         // Two rooms, the east one's floor a step higher, so that moves cross a portal.
         loadplan(steprooms(200, FIXTURECEILING, false));
     }
-    void TearDown() override {
-        releasespritegrid();
-        tilewidth[SPRITETILE] = savedwidth;
-        tileheight[SPRITETILE] = savedheight;
-        tileattrib[SPRITETILE] = savedattrib;
-    }
-    int16_t savedwidth = 0, savedheight = 0;
-    int32_t savedattrib = 0;
+    void TearDown() override { releasespritegrid(); }
+    SpriteTileSize spritetile;
 };
 
 struct Random {
