@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/logcapture.h"
@@ -26,4 +28,12 @@ void runonxvfb(const char* purpose, const char* filter, const char* variable, XC
     run.status = waitforprocess(child, SLOWDEADLINE);
     stopxvfb(server);
     run.output = readwholefile(directory + "/output.txt");
+}
+
+void expectallpassed(const XChildRun& run) {
+    ASSERT_NE(run.status, -1) << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_EQ(run.output.find("[  FAILED  ]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
+    std::printf("%s", run.output.c_str());
 }

@@ -14,3 +14,7 @@ struct XChildRun {
 // environment variable `variable`. Fails the test when the server or the child does not start;
 // call it inside ASSERT_NO_FATAL_FAILURE.
 void runonxvfb(const char* purpose, const char* filter, const char* variable, XChildRun& run);
+
+// Fails the test unless the child ended by the deadline with status 0 and all of its tests
+// passed; then prints what it printed, into the parent's output.
+void expectallpassed(const XChildRun& run);

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -39,6 +38,7 @@
 #include "system/glcontext.h"
 #include "system/system.h"
 #include "system/video.h"
+#include "tests/support/demolevel.h"
 #include "tests/support/fixturemaps.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/renderharness.h"
@@ -66,11 +66,7 @@ TEST(PolygonOpenGLExtras, RunsAgainstMesaOnAnXServer) {
     if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the OpenGL tests need it (apt-get install xvfb)";
     XChildRun run;
     ASSERT_NO_FATAL_FAILURE(runonxvfb("xopenglextras", "OnXOpenGLExtras.*", "TORVEX_ON_XOPENGLEXTRAS", run));
-    ASSERT_NE(run.status, -1) << run.output;
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    EXPECT_EQ(run.output.find("[  FAILED  ]"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
-    std::printf("%s", run.output.c_str());
+    expectallpassed(run);
 }
 
 // A picture `width` × `height` whose left half and right half have one colour each.
@@ -377,14 +373,10 @@ TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
 // and flat again with the creature mutated into palette 16, whose tint colours its picture.
 TEST_F(OnXOpenGLExtras, TheDemoLevelDrawsItsDefinitionsAndModels) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
+    ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
     setbrightnesslevel(0, basepalette, 0);
     settranslucencytable(blendtable);
     setflatspanshade(lookuptables[0]);
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
     ASSERT_EQ(addgroupfile("pictures.zip"), 0);
     startlogcapture();
     ASSERT_EQ(loaddeffile("halvoric.def"), 0);

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,11 +67,7 @@ TEST(PolygonOpenGL, RunsAgainstMesaOnAnXServer) {
     if (!xvfbinstalled()) GTEST_SKIP() << "Xvfb is not installed: the OpenGL tests need it (apt-get install xvfb)";
     XChildRun run;
     ASSERT_NO_FATAL_FAILURE(runonxvfb("xopengl", "OnXOpenGL.*", "TORVEX_ON_XOPENGL", run));
-    ASSERT_NE(run.status, -1) << run.output;
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    EXPECT_EQ(run.output.find("[  FAILED  ]"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
-    std::printf("%s", run.output.c_str());
+    expectallpassed(run);
 }
 
 // The OpenGL mode of every test below: a 32-bit window on the test's X server.
@@ -327,17 +322,11 @@ TEST_F(OnXOpenGL, EightAndThirtyTwoBitsSwitchRenderModesAndRebuildTextures) {
 // The demo level from the same places in all four modes, side by side as one picture.
 TEST_F(OnXOpenGL, DemoLevelFramesInEveryMode) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
-    ASSERT_NE(lookuptables[0], nullptr);
+    MapStart start;
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
     setbrightnesslevel(0, basepalette, 0);
     settranslucencytable(blendtable);
     setflatspanshade(lookuptables[0]);
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
-    MapStart start{};
-    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
     constexpr int WIDTH = 640, HEIGHT = 480, PITCH = WIDTH + 4;
     std::vector<uint8_t> frame(PITCH * HEIGHT);
     ASSERT_EQ(setgraphicsmode(0, WIDTH, HEIGHT, 32), 0);
@@ -411,14 +400,9 @@ TEST_F(OnXOpenGL, DemoLevelFramesInEveryMode) {
 // nothing reaches past the view window (and the sanitizers watch the back end).
 TEST_F(OnXOpenGL, RandomCamerasDrawOnlyInsideTheViewWindow) {
     char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(TORVEX_DATA_DIR), 0);
-    readtablesfile();
-    readpalettefile();
+    MapStart start;
+    ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
     setbrightnesslevel(0, basepalette, 0);
-    ASSERT_EQ(loadpics("tiles000.art", 1 << 20), 0);
-    MapStart start{};
-    ASSERT_EQ(loadmapfile("vozuzaro.map", 0, start), 0);
     ASSERT_EQ(chdir(previous), 0);
     constexpr int WIDTH = 320, HEIGHT = 200;
     std::vector<uint8_t> back(static_cast<size_t>(WIDTH) * HEIGHT * 4);
