@@ -43,16 +43,6 @@ constexpr int PITCH = 640 + 4;
 constexpr uint8_t UNDRAWN = 255;
 constexpr int32_t EYE = 40 << 8;
 
-struct Place {
-    const char* name;
-    int16_t sector;       // the camera stands at the centre of this sector's wall points
-    int16_t facing;       // and looks towards the centre of this one (or along +x when the same)
-    int32_t horiz;
-    int16_t turn;         // added to the facing angle
-    int32_t forward;      // steps taken along the view before drawing
-    int16_t skybits;      // the game's choice: 1 for the two-panel sky, 3 for the eight-panel one
-};
-
 // The default data's tables, palette and art, and a frame as large as the largest screen.
 struct DemoLevelPlanes : ::testing::Test {
     char previous[PATH_MAX] = {};
@@ -97,7 +87,7 @@ TEST_F(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
     // Courtyard 38 with the pool 39 and the plinths 40 and 41 under the two-panel sky; the
     // terrace 14 and pad 16 under the eight-panel sky; the ramp 17 with its sloped floor and
     // ceiling; the start hall 0 and the hall 46 around the lava.
-    const Place places[] = {
+    const DemoPlace places[] = {
         {"courtyard-pool", 38, 39, 100, 0, -2048, 1},
         {"courtyard-look-down", 38, 39, 0, 512, 0, 1},
         {"courtyard-look-up", 38, 39, 200, 1024, 0, 1},
@@ -117,23 +107,16 @@ TEST_F(DemoLevelPlanes, EveryPixelOfTheSolidPassIsDrawnFromADozenPlaces) {
     for (const Screen& screen : SCREENS) {
         framebytes = PITCH * screen.height;
         setscreensize(screen.width, screen.height);
-        for (const Place& place : places) {
+        for (const DemoPlace& place : places) {
             ASSERT_LT(place.sector, sectortotal) << place.name;
             ASSERT_LT(place.facing, sectortotal) << place.name;
-            int32_t x = 0, y = 0, tx = 0, ty = 0;
-            sectorcentre(place.sector, x, y);
-            sectorcentre(place.facing, tx, ty);
-            const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - x, ty - y);
-            const int16_t angle = static_cast<int16_t>((facing + place.turn) & 2047);
-            x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
-            y += (place.forward * sinetable[facing]) >> 14;
-            int16_t sector = place.sector;
-            locatesector(x, y, sector);
-            ASSERT_GE(sector, 0) << place.name;
-            const int32_t z = floorheightat(sector, x, y) - EYE;
+            const DemoCamera camera = placecamera(place, EYE);
+            ASSERT_GE(camera.sector, 0) << place.name;
             skytilebits = place.skybits;
             std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
-            EXPECT_EQ(drawandsave(screen, place.name, x, y, z, angle, place.horiz, sector), 0)
+            EXPECT_EQ(drawandsave(screen, place.name, camera.x, camera.y, camera.z, camera.angle, place.horiz,
+                                  camera.sector),
+                      0)
                 << place.name << screen.suffix;
         }
     }

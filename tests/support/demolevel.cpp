@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "geometry/heights.h"
+#include "geometry/sectorsearch.h"
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "tools/builder/pngwriter.h"
@@ -59,6 +61,21 @@ void sectorcentre(int16_t sector, int32_t& x, int32_t& y) {
     }
     x = static_cast<int32_t>(sx / s.wallcount);
     y = static_cast<int32_t>(sy / s.wallcount);
+}
+
+DemoCamera placecamera(const DemoPlace& place, int32_t eye) {
+    DemoCamera camera{};
+    int32_t tx = 0, ty = 0;
+    sectorcentre(place.sector, camera.x, camera.y);
+    sectorcentre(place.facing, tx, ty);
+    const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - camera.x, ty - camera.y);
+    camera.angle = static_cast<int16_t>((facing + place.turn) & 2047);
+    camera.x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
+    camera.y += (place.forward * sinetable[facing]) >> 14;
+    camera.sector = place.sector;
+    locatesector(camera.x, camera.y, camera.sector);
+    if (camera.sector >= 0) camera.z = floorheightat(camera.sector, camera.x, camera.y) - eye;
+    return camera;
 }
 
 int16_t angletowards(int32_t dx, int32_t dy) {

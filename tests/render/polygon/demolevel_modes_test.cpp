@@ -39,16 +39,6 @@ namespace {
 constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
 constexpr int32_t EYE = 40 << 8;
 
-struct Place {
-    const char* name;
-    int16_t sector, facing;
-    int32_t horiz;
-    int16_t turn;
-    int32_t forward;
-    int16_t skybits;
-    int16_t roll;  // 0..2047
-};
-
 struct DemoLevelModes : ::testing::Test {
     char previous[PATH_MAX] = {};
     std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
@@ -123,36 +113,27 @@ void saveside(const std::string& path, const std::vector<std::vector<uint8_t>>& 
 }
 
 TEST_F(DemoLevelModes, TexturedFramesAgreeWithTheClassicOnesInsideSurfaces) {
-    const Place places[] = {
-        {"start", 0, 0, 100, 256, 0, 1, 0},
-        {"courtyard-pool", 38, 39, 100, 0, -2048, 1, 0},
-        {"courtyard-look-up", 38, 39, 200, 1024, 0, 1, 0},
-        {"terrace", 14, 17, 100, 1024, 0, 3, 0},
-        {"ramp-uphill", 17, 14, 100, 0, 0, 3, 0},
-        {"ramp-downhill", 17, 14, 100, 1024, 0, 3, 0},
-        {"lavahall", 46, 48, 100, 0, -1500, 1, 0},
-        {"lavahall-look-down", 46, 48, 0, 512, 0, 1, 0},
+    const DemoPlace places[] = {
+        {"start", 0, 0, 100, 256, 0, 1},
+        {"courtyard-pool", 38, 39, 100, 0, -2048, 1},
+        {"courtyard-look-up", 38, 39, 200, 1024, 0, 1},
+        {"terrace", 14, 17, 100, 1024, 0, 3},
+        {"ramp-uphill", 17, 14, 100, 0, 0, 3},
+        {"ramp-downhill", 17, 14, 100, 1024, 0, 3},
+        {"lavahall", 46, 48, 100, 0, -1500, 1},
+        {"lavahall-look-down", 46, 48, 0, 512, 0, 1},
     };
     const std::string directory = std::string(TORVEX_TEST_OUTPUT_DIR) + "/render";
     std::filesystem::create_directories(directory);
     long inside = 0, equal = 0;
-    for (const Place& place : places) {
-        int32_t x = 0, y = 0, tx = 0, ty = 0;
-        sectorcentre(place.sector, x, y);
-        sectorcentre(place.facing, tx, ty);
-        const int16_t facing = place.facing == place.sector ? 0 : angletowards(tx - x, ty - y);
-        const int16_t angle = static_cast<int16_t>((facing + place.turn) & 2047);
-        x += (place.forward * sinetable[(facing + 512) & 2047]) >> 14;
-        y += (place.forward * sinetable[facing]) >> 14;
-        int16_t sector = place.sector;
-        locatesector(x, y, sector);
-        ASSERT_GE(sector, 0) << place.name;
-        const int32_t z = floorheightat(sector, x, y) - EYE;
+    for (const DemoPlace& place : places) {
+        const DemoCamera camera = placecamera(place, EYE);
+        ASSERT_GE(camera.sector, 0) << place.name;
         skytilebits = place.skybits;
         std::fill(std::begin(skytileoffsets), std::end(skytileoffsets), 0);
-        const auto classic = draw(0, x, y, z, angle, place.horiz, sector);
-        const auto flat = draw(1, x, y, z, angle, place.horiz, sector);
-        const auto textured = draw(2, x, y, z, angle, place.horiz, sector);
+        const auto classic = draw(0, camera.x, camera.y, camera.z, camera.angle, place.horiz, camera.sector);
+        const auto flat = draw(1, camera.x, camera.y, camera.z, camera.angle, place.horiz, camera.sector);
+        const auto textured = draw(2, camera.x, camera.y, camera.z, camera.angle, place.horiz, camera.sector);
         saveside(directory + "/polygon-modes-" + place.name + ".png", {classic, flat, textured});
         if (place.horiz != 100) continue;  // the classic renderer shears rows instead of pitching
         const Agreement a = agreement(classic, flat, textured);
