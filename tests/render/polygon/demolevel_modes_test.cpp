@@ -4,8 +4,6 @@
 // pixels inside surfaces.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -25,6 +23,7 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "tests/support/demolevel.h"
+#include "tests/support/demolevelview.h"
 #include "tools/builder/pngwriter.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
@@ -39,27 +38,15 @@ namespace {
 constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
 constexpr int32_t EYE = 40 << 8;
 
-struct DemoLevelModes : ::testing::Test {
-    char previous[PATH_MAX] = {};
-    std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
-
+struct DemoLevelModes : DemoLevelView {
+    DemoLevelModes() : DemoLevelView(WIDTH, HEIGHT, PITCH) {}
     void SetUp() override {
-        MapStart start{};
-        ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
-        settranslucencytable(blendtable);
+        ASSERT_NO_FATAL_FAILURE(DemoLevelView::SetUp());
         setflatspanshade(lookuptables[0]);
-        useframe(frame, WIDTH, HEIGHT, PITCH);
         // The polygonal software modes have no distance shading: neither has the classic here.
         shadedistance = skyshadedistance = 0;
         skytype = 2;
         skyyoffset = 0;
-    }
-    void TearDown() override {
-        rendermode = 0;
-        setviewroll(0);
-        framebase = nullptr;
-        gamemodeset = false;
-        ASSERT_EQ(chdir(previous), 0);
     }
     std::vector<uint8_t> draw(int mode, int32_t x, int32_t y, int32_t z, int16_t angle, int32_t horiz, int16_t sector) {
         rendermode = mode;

@@ -5,8 +5,6 @@
 // sanitizers watch the rest).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -23,6 +21,7 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "tests/support/demolevel.h"
+#include "tests/support/demolevelview.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -37,23 +36,11 @@ constexpr int WIDTH = 320, HEIGHT = 200, PITCH = WIDTH + 4;
 constexpr uint8_t CANARY = 0xa5;
 constexpr int VIEWS = 240;
 
-struct RandomViews : ::testing::Test {
-    char previous[PATH_MAX] = {};
-    std::vector<uint8_t> frame = std::vector<uint8_t>(PITCH * HEIGHT);
-
-    void SetUp() override {
-        MapStart start{};
-        ASSERT_NO_FATAL_FAILURE(loaddemomap(previous, start));
-        settranslucencytable(blendtable);
-        useframe(frame, WIDTH, HEIGHT, PITCH);
-    }
+struct RandomViews : DemoLevelView {
+    RandomViews() : DemoLevelView(WIDTH, HEIGHT, PITCH) {}
     void TearDown() override {
-        rendermode = 0;
-        setviewroll(0);
         setviewwindow(0, 0, WIDTH - 1, HEIGHT - 1);
-        framebase = nullptr;
-        gamemodeset = false;
-        ASSERT_EQ(chdir(previous), 0);
+        DemoLevelView::TearDown();
     }
 };
 
