@@ -18,18 +18,25 @@
 
 namespace {
 
-TEST(FaultHandler, LogsAndEndsBySignal) {
-    std::string log = makescratchdirectory("fault") + "/console.txt";
-    pid_t child = fork();
+// Forks a child that opens the log `log`, writes a line to it, installs the fault handler and
+// calls `fault`; the child's wait status in `status`, -1 when it still ran after `seconds`.
+void faultinchild(const std::string& log, int seconds, void (*fault)(), int& status) {
+    const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         OSD_OpenLog(log.c_str());
         OSD_PrintText("before the fault\n");
         installfaulthandler();
-        raise(SIGSEGV);
+        fault();
         _exit(0);
     }
-    int status = waitforprocess(child, SLOWDEADLINE);
+    status = waitforprocess(child, seconds);
+}
+
+TEST(FaultHandler, LogsAndEndsBySignal) {
+    const std::string log = makescratchdirectory("fault") + "/console.txt";
+    int status = 0;
+    ASSERT_NO_FATAL_FAILURE(faultinchild(log, SLOWDEADLINE, [] { raise(SIGSEGV); }, status));
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
     EXPECT_EQ(readwholefile(log), "before the fault\nFatal Signal caught: SIGSEGV. Bailing out.\n");
@@ -38,13 +45,8 @@ TEST(FaultHandler, LogsAndEndsBySignal) {
 // A fault that leaves the log locked (as one inside the allocator leaves its lock) would hang
 // the handler for ever; the process still ends, of the fault, within a few seconds.
 TEST(FaultHandler, AHandlerStuckOnALockStillEndsByTheSignal) {
-    std::string log = makescratchdirectory("faultlocked") + "/console.txt";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        OSD_OpenLog(log.c_str());
-        OSD_PrintText("before the fault\n");
-        installfaulthandler();
+    const std::string log = makescratchdirectory("faultlocked") + "/console.txt";
+    const auto lockedfault = [] {
         std::atomic<bool> locked = false;
         std::thread holder([&locked] {
             flockfile(logfile);
@@ -54,9 +56,9 @@ TEST(FaultHandler, AHandlerStuckOnALockStillEndsByTheSignal) {
         holder.detach();
         while (!locked) usleep(1000);
         raise(SIGSEGV);
-        _exit(0);
-    }
-    int status = waitforprocess(child, 30);
+    };
+    int status = 0;
+    ASSERT_NO_FATAL_FAILURE(faultinchild(log, 30, lockedfault, status));
     ASSERT_NE(status, -1) << "the fault handler hung on the locked log";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
     EXPECT_EQ(readwholefile(log), "before the fault\n");
