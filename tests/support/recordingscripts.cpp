@@ -1,17 +1,49 @@
 // Move scripts of the recorded-game regression suite.
 #include "tests/support/recordingscripts.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
 
+// A route of legs, steps that have no end of their own, one after another.
+template <size_t... N>
+constexpr std::array<RouteStep, (N + ... + 1)> route(const RouteStep (&... legs)[N]) {
+    std::array<RouteStep, (N + ... + 1)> steps{};
+    size_t at = 0;
+    ((std::copy(legs, legs + N, steps.begin() + at), at += N), ...);
+    steps[at] = {ROUTE_END, 0, 0, 0, 0};
+    return steps;
+}
+
+// From the start room through its east door.
+constexpr RouteStep EASTDOOR[] = {
+    {ROUTE_GO, 3800, 2048, 0, 0},
+    {ROUTE_FACE, 4400, 2048, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},
+    {ROUTE_WAIT, 0, 0, 40, 0},
+    {ROUTE_GO, 4700, 2048, 0, 0},
+};
+// From beyond the east door to the lift's lever, which brings the lift down.
+constexpr RouteStep LIFTLEVER[] = {
+    {ROUTE_GO, 6016, 1250, 0, 0},
+    {ROUTE_FACE, 6016, 900, 0, 0},
+    {ROUTE_USE, 0, 0, 0, 0},
+    {ROUTE_WAIT, 0, 0, 150, 0},
+};
+// Into the start room's warp, out of the warp it leads to, and in again, to the big hall's warp.
+constexpr RouteStep BIGHALLWARPS[] = {
+    {ROUTE_GO, 768, 3328, 0, 0},
+    {ROUTE_GO, 1700, 9472, 0, 0},
+    {ROUTE_GO, 768, 9472, 0, 0},
+};
+
 // Through the warps to the machine hall: the lever opens the vault, the conveyor and the vault
 // give ammunition of every kind, every weapon is fired across the hall, then a jump into the
 // lava pit and onto the floating platform, a ride on it, and a ride on the carousel.
-constexpr RouteStep MACHINEHALL[] = {
-    {ROUTE_GO, 768, 3328, 0, 0},      // into the start room's warp
-    {ROUTE_GO, 1700, 9472, 0, 0},     // out of the warp it leads to
-    {ROUTE_GO, 768, 9472, 0, 0},      // and in again, to the big hall's warp
+constexpr RouteStep BIGHALLTOMACHINEHALL[] = {
     {ROUTE_GO, 10800, 8704, 0, 0},
     {ROUTE_GO, 9400, 8704, 0, 0},     // through the passage into the machine hall
     {ROUTE_GO, 8960, 9850, 0, 0},
@@ -37,65 +69,48 @@ constexpr RouteStep MACHINEHALL[] = {
     {ROUTE_JUMP, 6400, 6800, 0, 0},
     {ROUTE_GO, 7168, 8192, 0, 0},     // onto the carousel
     {ROUTE_WAIT, 0, 0, 200, 0},
-    {ROUTE_END, 0, 0, 0, 0},
 };
-constexpr const RouteStep* MACHINEHALLROUTES[] = {MACHINEHALL};
+constexpr auto MACHINEHALL = route(BIGHALLWARPS, BIGHALLTOMACHINEHALL);
+constexpr const RouteStep* MACHINEHALLROUTES[] = {MACHINEHALL.data()};
 
 // Two players: the first opens the east door and waits at the lift; the second pulls the lift's
 // lever, and pulls it again once the first stands in the lift, which rises under him. Then the
 // second goes through the warps to the swinging door of the big hall and through it.
-constexpr RouteStep LIFTRIDER[] = {
-    {ROUTE_GO, 3800, 2048, 0, 0},
-    {ROUTE_FACE, 4400, 2048, 0, 0},
-    {ROUTE_USE, 0, 0, 0, 0},          // the east door
-    {ROUTE_WAIT, 0, 0, 40, 0},
-    {ROUTE_GO, 4700, 2048, 0, 0},
+constexpr RouteStep INTOTHELIFT[] = {
     {ROUTE_GO, 6100, 2048, 0, 0},     // before the lift
     {ROUTE_WAIT, 0, 0, 60, 0},
     {ROUTE_GO, 6528, 2048, 0, 0},     // into it once it is down
     {ROUTE_WAIT, 0, 0, 400, 0},
-    {ROUTE_END, 0, 0, 0, 0},
 };
-constexpr RouteStep LEVERPULLER[] = {
+constexpr auto LIFTRIDER = route(EASTDOOR, INTOTHELIFT);
+constexpr RouteStep TOTHELEVER[] = {
     {ROUTE_WAIT, 0, 0, 90, 0},
     {ROUTE_GO, 3800, 2048, 0, 0},
     {ROUTE_GO, 4700, 2048, 0, 0},
-    {ROUTE_GO, 6016, 1250, 0, 0},
-    {ROUTE_FACE, 6016, 900, 0, 0},
-    {ROUTE_USE, 0, 0, 0, 0},          // the lift comes down
-    {ROUTE_WAIT, 0, 0, 150, 0},
-    {ROUTE_USE, 0, 0, 0, 0},          // and goes up again
+};
+constexpr RouteStep LIFTUPANDBACK[] = {
+    {ROUTE_USE, 0, 0, 0, 0},          // the lift goes up again
     {ROUTE_WAIT, 0, 0, 100, 0},
     {ROUTE_GO, 4600, 2048, 0, 0},
     {ROUTE_GO, 3700, 2048, 0, 0},
-    {ROUTE_GO, 768, 3328, 0, 0},
-    {ROUTE_GO, 1700, 9472, 0, 0},
-    {ROUTE_GO, 768, 9472, 0, 0},
+};
+constexpr RouteStep THROUGHTHESWINGINGDOOR[] = {
     {ROUTE_GO, 14592, 4500, 0, 0},
     {ROUTE_FACE, 14592, 3500, 0, 0},
     {ROUTE_USE, 0, 0, 0, 0},          // the swinging door
     {ROUTE_WAIT, 0, 0, 30, 0},
     {ROUTE_GO, 14592, 3592, 0, 0},
     {ROUTE_GO, 14592, 2600, 0, 0},
-    {ROUTE_END, 0, 0, 0, 0},
 };
-constexpr const RouteStep* LIFTANDSWINGROUTES[] = {LIFTRIDER, LEVERPULLER};
+constexpr auto LEVERPULLER = route(TOTHELEVER, LIFTLEVER, LIFTUPANDBACK, BIGHALLWARPS, THROUGHTHESWINGINGDOOR);
+constexpr const RouteStep* LIFTANDSWINGROUTES[] = {LIFTRIDER.data(), LEVERPULLER.data()};
 
 // Through the gallery rooms, the lift, the doors and the centre door to the leaf door's button,
 // through the leaf door and the swinging door into the courtyard, a drink at the fountain, and
 // by the courtyard's warp to the breeding garden's gallery: each pod before the bars hatched by
 // one small shot, then behind the glass, where the creatures see the player but cannot shoot
 // him, and a wait while they breed until the sprite lists are full and live on at the limit.
-constexpr RouteStep GARDEN[] = {
-    {ROUTE_GO, 3800, 2048, 0, 0},
-    {ROUTE_FACE, 4400, 2048, 0, 0},
-    {ROUTE_USE, 0, 0, 0, 0},          // the east door
-    {ROUTE_WAIT, 0, 0, 40, 0},
-    {ROUTE_GO, 4700, 2048, 0, 0},
-    {ROUTE_GO, 6016, 1250, 0, 0},
-    {ROUTE_FACE, 6016, 900, 0, 0},
-    {ROUTE_USE, 0, 0, 0, 0},          // the lift comes down
-    {ROUTE_WAIT, 0, 0, 150, 0},
+constexpr RouteStep LIFTTOGARDEN[] = {
     {ROUTE_GO, 6100, 2048, 0, 0},
     {ROUTE_GO, 8300, 2048, 0, 0},     // through it into the second room
     {ROUTE_FACE, 8832, 2048, 0, 0},
@@ -139,9 +154,9 @@ constexpr RouteStep GARDEN[] = {
     {ROUTE_GO, 19712, 9728, 0, 0},    // round the partition
     {ROUTE_GO, 20224, 10752, 0, 0},   // behind the glass
     {ROUTE_FACE, 24576, 10752, 0, 0},
-    {ROUTE_END, 0, 0, 0, 0},
 };
-constexpr const RouteStep* GARDENROUTES[] = {GARDEN};
+constexpr auto GARDEN = route(EASTDOOR, LIFTLEVER, LIFTTOGARDEN);
+constexpr const RouteStep* GARDENROUTES[] = {GARDEN.data()};
 
 }  // namespace
 
