@@ -31,6 +31,7 @@
 #include "render/classic/view.h"
 #include "tests/support/demolevel.h"
 #include "tests/support/playerview.h"
+#include "tests/support/sinetable.h"
 #include "world/mapfile.h"
 #include "world/palette.h"
 #include "world/records.h"
@@ -47,17 +48,8 @@ bool isdoor(int16_t tag) {
            tag == SECTOR_SWINGDOORS || tag == SECTOR_LEAFDOOR;
 }
 
-class DemoLevelEffects : public testing::Test {
+class DemoLevelEffects : public FilledSineTable {
 protected:
-    static inline int16_t savedsines[SINEENTRIES];
-    static void SetUpTestSuite() {
-        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
-        const double pi = std::acos(-1.0);
-        for (int i = 0; i < SINEENTRIES; i++)
-            sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
-        buildsqrttables();
-    }
-    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
     void SetUp() override {
         const std::string path = std::string(TORVEX_DATA_DIR) + "/vozuzaro.map";
         MapStart start{};

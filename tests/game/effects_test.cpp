@@ -17,6 +17,7 @@
 #include "geometry/cliplines.h"
 #include "geometry/squareroot.h"
 #include "tests/support/fixturemaps.h"
+#include "tests/support/sinetable.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
 #include "world/tiles.h"
@@ -45,18 +46,8 @@ BuiltMap build(const MapPlan &plan) {
     return map;
 }
 
-class Effects : public ::testing::Test {
+class Effects : public FilledSineTable {
 protected:
-    // The sine table is the world's; other suites find it as they left it.
-    static inline int16_t savedsines[SINEENTRIES];
-    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
-    static void SetUpTestSuite() {
-        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
-        const double pi = std::acos(-1.0);
-        for (int i = 0; i < SINEENTRIES; i++)
-            sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
-        buildsqrttables();
-    }
     void load(const BuiltMap &map) {
         MapStart start;
         ASSERT_EQ(loadfixture(map, start), 0);

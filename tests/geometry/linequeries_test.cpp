@@ -1,15 +1,13 @@
 // Line queries on fixture maps: the shot trace, the nearby-tag search and line of sight.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "geometry/heights.h"
 #include "geometry/lineofsight.h"
 #include "geometry/nearbytags.h"
 #include "geometry/squareroot.h"
 #include "geometry/traceshot.h"
 #include "tests/support/fixturemaps.h"
+#include "tests/support/sinetable.h"
 #include "tests/support/spritetile.h"
 #include "world/spritelists.h"
 #include "world/tables.h"
@@ -17,18 +15,8 @@
 
 namespace {
 
-class LineQueries : public ::testing::Test {
+class LineQueries : public FilledSineTable {
 protected:
-    // The sine table is the world's; other suites find it as they left it.
-    static inline int16_t savedsines[SINEENTRIES];
-    static void TearDownTestSuite() { std::copy(savedsines, savedsines + SINEENTRIES, sinetable); }
-    static void SetUpTestSuite() {
-        std::copy(sinetable, sinetable + SINEENTRIES, savedsines);
-        const double pi = std::acos(-1.0);
-        for (int i = 0; i < SINEENTRIES; i++)
-            sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
-        buildsqrttables();
-    }
     SpriteTileSize spritetile;  // the props stand on it
     void load(const BuiltMap &map) {
         MapStart start;

@@ -2,7 +2,6 @@
 // world, starts again from the player when a tick disagrees, and rides platforms and trains.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "game/effects/effects.h"
@@ -14,6 +13,7 @@
 #include "game/player/players.h"
 #include "game/worldhash.h"
 #include "geometry/squareroot.h"
+#include "tests/support/sinetable.h"
 #include "world/records.h"
 #include "world/tables.h"
 
@@ -24,12 +24,7 @@ namespace {
 // The demo level with players 0 (the master) and 1 (this machine) at the start.
 class PredictionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const double pi = std::acos(-1.0);
-        for (int i = 0; i < SINEENTRIES; i++)
-            sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
-        buildsqrttables();
-    }
+    static void SetUpTestSuite() { fillsineandsqrttables(); }
     void SetUp() override {
         firstplayer = 0;
         nextplayer[0] = 1;

@@ -9,19 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/sinetable.h"
 #include "world/records.h"
 #include "world/tables.h"
 
 void fillmovementtables() {
+    fillsineandsqrttables();
     const double pi = std::acos(-1.0);
-    for (int i = 0; i < SINEENTRIES; i++)
-        sinetable[i] = static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * pi * i / 2048)));
     for (int i = 0; i < 640; i++) {
         arctantable[i] =
             static_cast<int16_t>(std::lround(std::atan((i - 639.5) / 160) * 65536 / pi));
         arctantable[1279 - i] = static_cast<int16_t>(-arctantable[i]);
     }
-    buildsqrttables();
 }
 
 void loadplan(const MapPlan& plan) {
