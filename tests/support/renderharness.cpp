@@ -89,12 +89,8 @@ RenderHarness::~RenderHarness() {
     gamemodeset = false;
 }
 
-void RenderHarness::settile(int tile, int w, int h, uint8_t (*pattern)(int x, int y)) {
-    tiles.emplace_back(static_cast<size_t>(w) * h);
-    std::vector<uint8_t>& pixels = tiles.back();
-    for (int x = 0; x < w; x++) {
-        for (int y = 0; y < h; y++) pixels[x * h + y] = pattern(x, y);
-    }
+std::vector<uint8_t>& RenderHarness::residenttile(int tile, int w, int h) {
+    std::vector<uint8_t>& pixels = tiles.emplace_back(static_cast<size_t>(w) * h);
     tilewidth[tile] = static_cast<int16_t>(w);
     tileheight[tile] = static_cast<int16_t>(h);
     tileattrib[tile] = 0;
@@ -102,11 +98,18 @@ void RenderHarness::settile(int tile, int w, int h, uint8_t (*pattern)(int x, in
     tilepixels[tile] = pixels.data();
     tilelock[tile] = 255;
     tilenumbers.push_back(tile);
+    return pixels;
+}
+
+void RenderHarness::settile(int tile, int w, int h, uint8_t (*pattern)(int x, int y)) {
+    std::vector<uint8_t>& pixels = residenttile(tile, w, h);
+    for (int x = 0; x < w; x++) {
+        for (int y = 0; y < h; y++) pixels[x * h + y] = pattern(x, y);
+    }
 }
 
 void RenderHarness::setbricktile(int tile, int w, int h, int hue) {
-    tiles.emplace_back(static_cast<size_t>(w) * h);
-    std::vector<uint8_t>& pixels = tiles.back();
+    std::vector<uint8_t>& pixels = residenttile(tile, w, h);
     for (int x = 0; x < w; x++) {
         for (int y = 0; y < h; y++) {
             const bool mortar = y % 16 == 15 || (x + (y / 16 % 2) * 16) % 32 == 31;
@@ -115,13 +118,6 @@ void RenderHarness::setbricktile(int tile, int w, int h, int hue) {
             pixels[x * h + y] = colour;
         }
     }
-    tilewidth[tile] = static_cast<int16_t>(w);
-    tileheight[tile] = static_cast<int16_t>(h);
-    tileattrib[tile] = 0;
-    tilesizebits[tile] = sizebitsof(w, h);
-    tilepixels[tile] = pixels.data();
-    tilelock[tile] = 255;
-    tilenumbers.push_back(tile);
 }
 
 uint32_t RenderHarness::checksum() const {

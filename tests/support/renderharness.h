@@ -36,6 +36,9 @@ public:
     std::vector<uint8_t> frame;
 
 private:
+    // A new tile's width x height texels, column by column, made resident as `tile`.
+    std::vector<uint8_t>& residenttile(int tile, int width, int height);
+
     std::vector<std::vector<uint8_t>> tiles;
     std::vector<int> tilenumbers;
 };
