@@ -163,6 +163,19 @@ struct OnXOpenGLExtras : ::testing::Test {
         ASSERT_EQ(loadfixture(fixtureoneroom(), start), 0);
         resettexturecache();
     }
+    // Binds the sprite tile to the model's "face" frame, and stands its sprites unshaded at
+    // scale 64 in the middle of the room's length, their face to the camera.
+    void standcard(const char* model) {
+        ASSERT_EQ(loadmodelfile(model, 1.0f, 0), 0);
+        ASSERT_EQ(assignmodelframe(0, "face", 76), 0);
+        for (SpriteRec& s : sprites)
+            if (s.tile == 76) {
+                s.x = 1024;
+                s.angle = 1024;
+                s.scalex = s.scaley = 64;
+                s.shade = 0;
+            }
+    }
     int32_t savednofog = 0;
     std::vector<uint8_t> pixels;
 };
@@ -321,15 +334,7 @@ TEST_F(OnXOpenGLExtras, ASkinWithTransparencyLeavesTheWorldVisibleThroughIt) {
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++) skin.argb.push_back(x < 4 ? 0x00000000u : (0xFF000000u | SKIN[0] << 16 | SKIN[1] << 8 | SKIN[2]));
     ASSERT_TRUE(writebytesfile("skins/holed.png", encodetga(skin, {2, 32, false})));
-    ASSERT_EQ(loadmodelfile("holed.md2", 1.0f, 0), 0);
-    ASSERT_EQ(assignmodelframe(0, "face", 76), 0);
-    for (SpriteRec& s : sprites)
-        if (s.tile == 76) {
-            s.x = 1024;
-            s.angle = 1024;
-            s.scalex = s.scaley = 64;
-            s.shade = 0;
-        }
+    ASSERT_NO_FATAL_FAILURE(standcard("holed.md2"));
     drawroom();
     save("opengl-model-holed");
     EXPECT_EQ(models[0].skinalpha[0], 1);
@@ -347,15 +352,7 @@ TEST_F(OnXOpenGLExtras, AModelWithoutItsSkinIsReportedOnceAndDrawnUntextured) {
     loadroom();
     ASSERT_TRUE(writecard("bare.md2", "card.png"));
     std::filesystem::remove("skins/card.png");
-    ASSERT_EQ(loadmodelfile("bare.md2", 1.0f, 0), 0);
-    ASSERT_EQ(assignmodelframe(0, "face", 76), 0);
-    for (SpriteRec& s : sprites)
-        if (s.tile == 76) {
-            s.x = 1024;
-            s.angle = 1024;
-            s.scalex = s.scaley = 64;
-            s.shade = 0;
-        }
+    ASSERT_NO_FATAL_FAILURE(standcard("bare.md2"));
     startlogcapture();
     drawroom();
     drawroom();
