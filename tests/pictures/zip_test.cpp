@@ -1,6 +1,5 @@
 // Zip archives made by Python's zipfile, read through the file layer and through the entry stream.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +11,7 @@
 #include "tests/support/groupwriter.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/oracle.h"
+#include "tests/support/resourcedirectory.h"
 
 namespace {
 
@@ -49,28 +49,18 @@ make('descriptorcomment.zip', zipfile.ZIP_DEFLATED, comment=b'descriptors and a 
 make('later.zip', zipfile.ZIP_STORED, items=[('PICS\\WALL.PNG', b'the later one')])
 )";
 
-class ZipArchives : public ::testing::Test {
+class ZipArchives : public ResourceDirectory {
 protected:
     void SetUp() override {
         closegroupfiles();
         closeziparchives();
-        directory = makescratchdirectory("zip");
+        const std::string directory = makescratchdirectory("zip");
         ASSERT_TRUE(runpython(directory, ARCHIVEPROGRAM));
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previousdirectory = buffer;
-        ASSERT_EQ(chdir(directory.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(enter(directory));
     }
     void TearDown() override {
-        for (int handle : opened) closeresource(handle);
-        closegroupfiles();
+        ResourceDirectory::TearDown();
         closeziparchives();
-        EXPECT_EQ(chdir(previousdirectory.c_str()), 0);
-    }
-    int open(const char *name, int mode = 0) {
-        const int handle = openresource(name, mode);
-        if (handle >= 0) opened.push_back(handle);
-        return handle;
     }
     static std::vector<uint8_t> readall(int handle) {
         std::vector<uint8_t> content(static_cast<size_t>(resourcelength(handle)));
@@ -81,10 +71,6 @@ protected:
     static std::vector<uint8_t> expected(const std::string &archive, int index) {
         return readfilebytes(archive + "." + std::to_string(index));
     }
-
-    std::string directory;
-    std::string previousdirectory;
-    std::vector<int> opened;
 };
 
 TEST_F(ZipArchives, EveryFormReadsAsZipfileDoes) {

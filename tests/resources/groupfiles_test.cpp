@@ -3,40 +3,26 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/groupwriter.h"
+#include "tests/support/resourcedirectory.h"
 
 namespace {
 
 // Each test starts with no groups and runs inside its own directory, so loose files are found by name.
-class GroupFiles : public ::testing::Test {
+class GroupFiles : public ResourceDirectory {
 protected:
     void SetUp() override {
         closegroupfiles();
-        directory = freshtestdirectory("groupfiles");
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previousdirectory = buffer;
-        ASSERT_EQ(chdir(directory.c_str()), 0);
-    }
-    void TearDown() override {
-        for (int handle : opened) closeresource(handle);
-        closegroupfiles();
-        EXPECT_EQ(chdir(previousdirectory.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(enter(freshtestdirectory("groupfiles")));
     }
 
     int addgroup(const std::string &file, const std::vector<GroupEntrySource> &entries) {
         EXPECT_TRUE(writebytes(file, groupimage(entries)));
         return addgroupfile(file.c_str());
-    }
-    int open(const char *name, int mode) {
-        const int handle = openresource(name, mode);
-        if (handle >= 0) opened.push_back(handle);
-        return handle;
     }
     // The whole content behind a handle, read in one call.
     static std::string readall(int handle) {
@@ -44,10 +30,6 @@ protected:
         const int32_t got = readresource(handle, content.data(), static_cast<int32_t>(content.size()));
         return content.substr(0, got < 0 ? 0 : static_cast<size_t>(got));
     }
-
-    std::string directory;
-    std::string previousdirectory;
-    std::vector<int> opened;
 };
 
 TEST_F(GroupFiles, NamesMatchWithoutCaseAndOnlyUpToTwelveCharacters) {
