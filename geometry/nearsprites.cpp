@@ -13,9 +13,7 @@ namespace {
 // Sort keys: the slot, the rank counted down from GRIDRANKLIMIT, and the sprite, so that
 // ascending keys follow the walk.
 constexpr int SPRITEBITS = 12;
-constexpr int RANKBITS = 41;
-static_assert(SPRITELIMIT <= 1 << SPRITEBITS && GRIDRANKLIMIT <= uint64_t{1} << RANKBITS &&
-              CLIPSECTORLIMIT < 1 << (64 - RANKBITS - SPRITEBITS));
+static_assert(SPRITELIMIT <= 1 << SPRITEBITS && CLIPSECTORLIMIT < 1 << (64 - WALKRANKBITS - SPRITEBITS));
 uint64_t nearkeys[SPRITELIMIT];
 
 int cellspan(int64_t low, int64_t high, int64_t &first) {
@@ -45,12 +43,11 @@ void clearnearsectors() {
 void ordernearsprites() {
     for (int n = 0; n < nearspritecount; ++n) {
         const int16_t sprite = nearsprites[n];
-        nearkeys[n] = (uint64_t{nearsectorslot[gridsector[sprite]]} << (RANKBITS + SPRITEBITS)) |
-                      ((GRIDRANKLIMIT - 1 - sectorlistrank[sprite]) << SPRITEBITS) | static_cast<uint64_t>(sprite);
+        nearkeys[n] = (walkkey(sprite) << SPRITEBITS) | static_cast<uint64_t>(sprite);
     }
     std::sort(nearkeys, nearkeys + nearspritecount);
     for (int n = 0; n < nearspritecount; ++n) {
         nearsprites[n] = static_cast<int16_t>(nearkeys[n] & (SPRITELIMIT - 1));
-        nearspriteslot[n] = static_cast<uint16_t>(nearkeys[n] >> (RANKBITS + SPRITEBITS));
+        nearspriteslot[n] = static_cast<uint16_t>(nearkeys[n] >> (WALKRANKBITS + SPRITEBITS));
     }
 }

@@ -30,9 +30,29 @@ void marknearsectors();
 void clearnearsectors();
 extern uint16_t nearsectorslot[SECTORLIMIT];  // 0 for a sector not in clipsectors
 
+// The order in which the walk of clipsectors' lists, one after the other, meets a sprite, as a
+// key: smaller first. Valid while the sectors are marked; 0 is below every sprite's key.
+constexpr int WALKRANKBITS = 41;
+static_assert(GRIDRANKLIMIT <= uint64_t{1} << WALKRANKBITS);
+inline uint64_t walkkey(int sprite) {
+    return (uint64_t{nearsectorslot[gridsector[sprite]]} << WALKRANKBITS) | (GRIDRANKLIMIT - 1 - sectorlistrank[sprite]);
+}
+
 // Orders nearsprites by the place of their sector in clipsectors (marked), then by sector list
 // order.
 void ordernearsprites();
+
+// Calls `visit` for each sprite of clipsectors filed in the cells and each roaming sprite of
+// clipsectors, in no particular order. The sectors must be marked.
+template <typename Visit>
+void visitnearsprites(const NearCells &cells, Visit visit) {
+    for (int j = 0; j < cells.height; ++j)
+        for (int i = 0; i < cells.width; ++i)
+            for (int s = gridbucketfirst[gridbucketof(cells.left + i, cells.top + j)]; s >= 0; s = gridnext[s])
+                if (nearsectorslot[gridsector[s]] != 0) visit(s);
+    for (int k = 0; k < clipsectorcount; ++k)
+        for (int s = gridroamingfirst[clipsectors[k]]; s >= 0; s = gridnext[s]) visit(s);
+}
 
 // Collects the sprites of clipsectors filed in the cells of the box, and every roaming sprite
 // of clipsectors, that `keep` accepts, in list order. False (nothing collected) when the grid
@@ -43,13 +63,9 @@ bool collectnearsprites(int64_t left, int64_t top, int64_t right, int64_t bottom
     if (!nearcellsof(left, top, right, bottom, cells)) return false;
     marknearsectors();
     nearspritecount = 0;
-    for (int j = 0; j < cells.height; ++j)
-        for (int i = 0; i < cells.width; ++i)
-            for (int s = gridbucketfirst[gridbucketof(cells.left + i, cells.top + j)]; s >= 0; s = gridnext[s])
-                if (nearsectorslot[gridsector[s]] != 0 && keep(s)) nearsprites[nearspritecount++] = static_cast<int16_t>(s);
-    for (int k = 0; k < clipsectorcount; ++k)
-        for (int s = gridroamingfirst[clipsectors[k]]; s >= 0; s = gridnext[s])
-            if (keep(s)) nearsprites[nearspritecount++] = static_cast<int16_t>(s);
+    visitnearsprites(cells, [&](int s) {
+        if (keep(s)) nearsprites[nearspritecount++] = static_cast<int16_t>(s);
+    });
     ordernearsprites();
     clearnearsectors();
     return true;

@@ -113,6 +113,12 @@ bool spriteextent(int sprite, int32_t x, int32_t y, int32_t z, int32_t bodyradiu
     }
 }
 
+// Whether the walk of the lists meets the sprite before what gave `hit`: a plane, found before
+// any sprite, or a sprite.
+bool walksbefore(int sprite, int32_t hit) {
+    return (hit & HIT_KINDMASK) == HIT_SPRITE && walkkey(sprite) < walkkey(hit & (SPRITELIMIT - 1));
+}
+
 }  // namespace
 
 void verticalrange(int32_t x, int32_t y, int32_t z, int sector, int32_t &ceilingz,
@@ -132,34 +138,32 @@ void verticalrange(int32_t x, int32_t y, int32_t z, int sector, int32_t &ceiling
                          clipmask);
 
     const uint32_t spritemask = clipmask >> 16;
-    auto consider = [&](int sprite) {
+    // The walk takes the first sprite in its order among those offering the same plane; the
+    // grid meets them in any order and settles such ties by the walk's order.
+    bool settleties = false;
+    auto offer = [&](int sprite) {
         int32_t top, bottom;
+        if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) return;
         if (!spriteextent(sprite, x, y, z, bodyradius, top, bottom)) return;
-        if (bottom < z && bottom > ceilingz) {
+        if (bottom < z && (bottom > ceilingz || (settleties && bottom == ceilingz && walksbefore(sprite, ceilinghit)))) {
             ceilingz = bottom;
             ceilinghit = HIT_SPRITE + sprite;
         }
-        if (top > z && top < floorz) {
+        if (top > z && (top < floorz || (settleties && top == floorz && walksbefore(sprite, floorhit)))) {
             floorz = top;
             floorhit = HIT_SPRITE + sprite;
         }
     };
-    // The grid finds every upright sprite that the walk would let through, by the walk's own
-    // test, and every other sprite of the listed sectors, and gives them in the walk's order, on
-    // which ties depend.
-    auto under = [&](int sprite) {
-        const SpriteRec &body = sprites[sprite];
-        if (!(static_cast<uint16_t>(body.flags) & spritemask)) return false;
-        if (spritealignment(sprite) != ALIGN_UPRIGHT) return true;
-        const int32_t reach = bodyradius + 4 * body.clipradius + 1;
-        return wrappingabs(x - body.x) <= reach && wrappingabs(y - body.y) <= reach;
-    };
     const int64_t around = int64_t{bodyradius} + 4 * GRIDSMALLCLIP + 1;
-    if (bodyradius >= 0 && collectnearsprites(x - around, y - around, x + around, y + around, under)) {
-        for (int n = 0; n < nearspritecount; ++n) consider(nearsprites[n]);
+    NearCells cells;
+    if (bodyradius >= 0 && nearcellsof(x - around, y - around, x + around, y + around, cells)) {
+        settleties = true;
+        marknearsectors();
+        visitnearsprites(cells, offer);
+        clearnearsectors();
         return;
     }
     for (int k = 0; k < clipsectorcount; ++k)
         for (int sprite = sectorfirstsprite[clipsectors[k]]; sprite >= 0; sprite = sectornextsprite[sprite])
-            if (static_cast<uint16_t>(sprites[sprite].flags) & spritemask) consider(sprite);
+            offer(sprite);
 }
