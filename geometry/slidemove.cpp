@@ -1,7 +1,7 @@
 // Gathering the clip lines of a move, the sliding rounds and the sector at the end.
 #include "geometry/slidemove.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 #include "geometry/cliplines.h"
 #include "geometry/heights.h"
@@ -88,24 +88,32 @@ void gatherwalls(int sector, const MoveShape &move, uint32_t clipmask) {
     }
 }
 
-// The body's height window overlaps the upright or wall-aligned sprite.
-bool meetsspriteheight(int sprite, const MoveShape &move) {
+// The body's height window overlaps the upright or wall-aligned sprite. Asked of every sprite
+// near every move, so inline.
+[[gnu::always_inline]] inline bool meetsspriteheight(int sprite, const MoveShape &move) {
     const int32_t bottom = spritebottom(sprite);
     return move.z < bottom + move.headroom &&
            move.z > bottom - spriteheight(sprite) - move.footroom;
 }
 
-void gatheruprightsprite(int sprite, const MoveShape &move) {
+// The two lines of an upright sprite that stands in the reach box and the height window.
+void adduprightlines(int sprite, const MoveShape &move) {
     const SpriteRec &body = sprites[sprite];
-    if (body.x < move.reach.left || body.x > move.reach.right) return;
-    if (body.y < move.reach.top || body.y > move.reach.bottom) return;
-    if (!meetsspriteheight(sprite, move)) return;
     const int32_t radius = move.bodyradius + 4 * body.clipradius;
     const int32_t a = signedlike(radius, move.dx);
     const int32_t b = signedlike(radius, move.dy);
     const int32_t code = HIT_SPRITE + sprite;
     addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
     addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
+}
+
+bool inreach(const SpriteRec &body, const MoveShape &move) {
+    return body.x >= move.reach.left && body.x <= move.reach.right && body.y >= move.reach.top &&
+           body.y <= move.reach.bottom;
+}
+
+void gatheruprightsprite(int sprite, const MoveShape &move) {
+    if (inreach(sprites[sprite], move) && meetsspriteheight(sprite, move)) adduprightlines(sprite, move);
 }
 
 void gatherwallsprite(int sprite, const MoveShape &move) {
@@ -221,49 +229,23 @@ bool inbox(int32_t x, int32_t y, const ClipBox &box) {
     return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
 }
 
-// Whether the full gathering cannot reach the line limit. Each sprite whose flags meet the mask
-// adds at most two lines: an upright one only from inside the reach box and within the height
-// window, any other wherever it is (those roam). The bounds tighten as they cost more: every
-// sprite of the sectors; everything filed in the cells wholly inside the reach box and the
-// sprites of those sectors inside it in the cells on its edge; the sprites of those sectors
-// inside it and within the height window.
-bool withinlinelimit(const MoveShape &move, uint32_t clipmask, int walllinecount) {
+// Whether the full gathering surely stays below the line limit. Each sprite whose flags meet
+// the mask adds at most two lines, an upright one only from inside the reach box: every sprite
+// of the sectors, else everything filed in the cells the reach box touches and every roaming
+// sprite of the sectors, bounds what it adds.
+bool belowlinelimit(const MoveShape &move, uint32_t clipmask, int walllinecount) {
     int32_t most = walllinecount;
     for (int k = 0; k < clipsectorcount; ++k) most += 2 * sectorspritecount[clipsectors[k]];
     if (most < CLIPLINELIMIT) return true;
-    const uint32_t spritemask = clipmask >> 16;
-    const ClipBox &reach = move.reach;
     NearCells cells;
-    if (!nearcellsof(reach.left, reach.top, reach.right, reach.bottom, cells)) return false;
-    int32_t roaming = walllinecount;
+    if (!nearcellsof(move.reach.left, move.reach.top, move.reach.right, move.reach.bottom, cells)) return false;
+    most = walllinecount;
+    for (int j = 0; j < cells.height; ++j)
+        for (int i = 0; i < cells.width; ++i) most += 2 * gridbucketcount[gridbucketof(cells.left + i, cells.top + j)];
+    const uint32_t spritemask = clipmask >> 16;
     for (int k = 0; k < clipsectorcount; ++k)
         for (int s = gridroamingfirst[clipsectors[k]]; s >= 0; s = gridnext[s])
-            roaming += 2 * ((static_cast<uint16_t>(sprites[s].flags) & spritemask) != 0);
-    marknearsectors();
-    constexpr int64_t CELLSIDE = int64_t{1} << GRIDCELLSHIFT;
-    for (const bool exact : {false, true}) {
-        most = roaming;
-        for (int j = 0; j < cells.height; ++j) {
-            const int64_t top = (cells.top + j) * CELLSIDE;
-            const bool rowinside = top >= reach.top && top + CELLSIDE - 1 <= reach.bottom;
-            for (int i = 0; i < cells.width; ++i) {
-                const int64_t left = (cells.left + i) * CELLSIDE;
-                const int bucket = gridbucketof(cells.left + i, cells.top + j);
-                if (!exact && rowinside && left >= reach.left && left + CELLSIDE - 1 <= reach.right) {
-                    most += 2 * gridbucketcount[bucket];
-                    continue;
-                }
-                for (int s = gridbucketfirst[bucket]; s >= 0; s = gridnext[s]) {
-                    const SpriteRec &body = sprites[s];
-                    if (nearsectorslot[gridsector[s]] != 0 && (static_cast<uint16_t>(body.flags) & spritemask) &&
-                        inbox(body.x, body.y, reach) && (!exact || meetsspriteheight(s, move)))
-                        most += 2;
-                }
-            }
-        }
-        if (most < CLIPLINELIMIT) break;
-    }
-    clearnearsectors();
+            most += 2 * ((static_cast<uint16_t>(sprites[s].flags) & spritemask) != 0);
     return most < CLIPLINELIMIT;
 }
 
@@ -277,50 +259,151 @@ bool linemeetsbox(const ClipLineRec &line, const ClipBox &box) {
              (line.y1 < box.top && line.y2 < box.top) || (line.y1 > box.bottom && line.y2 > box.bottom));
 }
 
+// When the full gathering may reach the line limit, what it keeps follows from where it puts
+// each line: a line is kept when fewer than CLIPLINELIMIT lines come before it. The walls of
+// clipsectors[k] come after the walls and sprites of the sectors before it, and a sprite after
+// those walls and every sprite the walk meets before it; the sprites away from the path (all
+// upright, two lines each) are counted between those near it.
+int16_t wallplace[CLIPLINELIMIT];          // for each wall line kept, its place among the walls' lines
+int32_t wallsbefore[CLIPSECTORLIMIT + 1];  // wall lines of clipsectors[0 .. k - 1]
+int32_t sectorspritelines[CLIPSECTORLIMIT + 1];  // sprite lines of clipsectors[k - 1], then of those before k
+uint64_t awaykeys[SPRITELIMIT];            // walk keys of the line-adding sprites away from the path
+uint64_t nearkeys[SPRITELIMIT];            // walk keys of nearsprites
+uint8_t nearlines[SPRITELIMIT];            // lines each of nearsprites adds
+int32_t gaplines[SPRITELIMIT + 1];         // lines of the sprites away from the path before nearsprites[n]
+
+// The lines the sprite adds in the full gathering, counted by gathering it at the start of the
+// clip lines, which hold nothing needed then.
+int linesofsprite(int sprite, const MoveShape &move) {
+    cliplinecount = 0;
+    gathersprite(sprite, move);
+    const int lines = cliplinecount;
+    cliplinecount = 0;
+    return lines;
+}
+
+// Whether the upright sprite's square, grown by the body, meets the path box: only such an
+// upright sprite, and only within the body's height window, can stop the move.
+bool squaremeetspath(int sprite, const MoveShape &move, const ClipBox &path) {
+    const SpriteRec &body = sprites[sprite];
+    // A tame move's box grown by any clip radius stays far from the ends of the 32-bit range, so
+    // the tests of x in [left, right] can be one unsigned comparison each.
+    const int32_t r = move.bodyradius + 4 * body.clipradius;
+    return static_cast<uint32_t>(body.x) - static_cast<uint32_t>(path.left - r) <=
+               static_cast<uint32_t>(path.right - path.left + 2 * r) &&
+           static_cast<uint32_t>(body.y) - static_cast<uint32_t>(path.top - r) <=
+               static_cast<uint32_t>(path.bottom - path.top + 2 * r);
+}
+
+// The sprites near the path in walk order, with the places of the full gathering when
+// `counted`: every sprite of clipsectors the grid files in the reach box's cells is looked at.
+// False when the grid cannot answer.
+bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &path) {
+    NearCells cells;
+    if (!nearcellsof(move.reach.left, move.reach.top, move.reach.right, move.reach.bottom, cells)) return false;
+    const uint32_t spritemask = clipmask >> 16;
+    marknearsectors();
+    nearspritecount = 0;
+    int away = 0;
+    visitnearsprites(cells, [&](int sprite) {
+        const SpriteRec &body = sprites[sprite];
+        if (!(static_cast<uint16_t>(body.flags) & spritemask)) return;
+        if (spritealignment(sprite) != ALIGN_UPRIGHT) {
+            nearsprites[nearspritecount++] = static_cast<int16_t>(sprite);
+            return;
+        }
+        const bool nearpath = squaremeetspath(sprite, move, path);
+        if (!nearpath && !inreach(body, move)) return;
+        if (!meetsspriteheight(sprite, move)) return;
+        if (nearpath)
+            nearsprites[nearspritecount++] = static_cast<int16_t>(sprite);
+        else
+            awaykeys[away++] = walkkey(sprite);
+    });
+    ordernearsprites();
+    for (int k = 0; k <= clipsectorcount; ++k) sectorspritelines[k] = 0;
+    for (int n = 0; n < nearspritecount; ++n) {
+        const int sprite = nearsprites[n];
+        nearkeys[n] = walkkey(sprite);
+        nearlines[n] = static_cast<uint8_t>(spritealignment(sprite) == ALIGN_UPRIGHT ? 2 * inreach(sprites[sprite], move)
+                                                                                     : linesofsprite(sprite, move));
+        sectorspritelines[nearspriteslot[n]] += nearlines[n];
+        gaplines[n] = 0;
+    }
+    gaplines[nearspritecount] = 0;
+    for (int a = 0; a < away; ++a) {
+        const uint64_t key = awaykeys[a];
+        const int before = static_cast<int>(std::lower_bound(nearkeys, nearkeys + nearspritecount, key) - nearkeys);
+        gaplines[before] += 2;
+        sectorspritelines[key >> WALKRANKBITS] += 2;
+    }
+    clearnearsectors();
+    for (int k = 1; k <= clipsectorcount; ++k) sectorspritelines[k] += sectorspritelines[k - 1];
+    return true;
+}
+
 // The walls of every sector within reach and the sprites the grid finds near the path box, in
-// the order of the full gathering, less the lines that miss the path box. False when the grid
-// cannot stand in for the lists here.
+// the order of the full gathering, less the lines that miss the path box and, where the line
+// limit is in play, those the full gathering drops. False when the grid cannot stand in for
+// the lists here.
 bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const ClipBox &path) {
     if (!spritegridcurrent || !tamemove(move)) return false;
     startclipping(sector);
     for (int k = 0; k < clipsectorcount; ++k) {
+        wallsbefore[k] = cliplinecount;
         gatherwalls(clipsectors[k], move, clipmask);
         wallsend[k] = cliplinecount;
     }
-    const int walllinecount = cliplinecount;
-    if (!withinlinelimit(move, clipmask, walllinecount)) return false;
+    wallsbefore[clipsectorcount] = cliplinecount;
+    const bool counted = !belowlinelimit(move, clipmask, cliplinecount);
     // The walls' lines that meet the path box, and for each sector where its own end.
     int kept = 0;
     for (int k = 0, i = 0; k < clipsectorcount; ++k) {
         for (; i < wallsend[k]; ++i) {
             if (!linenearstart(cliplines[i], move)) return false;
-            if (linemeetsbox(cliplines[i], path)) walllines[kept++] = cliplines[i];
+            if (!linemeetsbox(cliplines[i], path)) continue;
+            wallplace[kept] = static_cast<int16_t>(i);
+            walllines[kept++] = cliplines[i];
         }
         wallsend[k] = kept;
     }
-    const uint32_t spritemask = clipmask >> 16;
-    const int64_t bodyradius = move.bodyradius;
-    auto nearpath = [&](int sprite) {
-        const SpriteRec &body = sprites[sprite];
-        if (!(static_cast<uint16_t>(body.flags) & spritemask)) return false;
-        if (spritealignment(sprite) != ALIGN_UPRIGHT) return true;
-        const int64_t r = bodyradius + 4 * body.clipradius;
-        // One out of the body's height window adds no lines at all.
-        return body.x + r >= path.left && body.x - r <= path.right && body.y + r >= path.top &&
-               body.y - r <= path.bottom && meetsspriteheight(sprite, move);
-    };
-    const int64_t grow = bodyradius + 4 * GRIDSMALLCLIP;
-    if (!collectnearsprites(path.left - grow, path.top - grow, path.right + grow, path.bottom + grow, nearpath))
-        return false;
+    if (counted) {
+        if (!collectcounted(move, clipmask, path)) return false;
+    } else {
+        const uint32_t spritemask = clipmask >> 16;
+        auto nearpath = [&](int sprite) {
+            if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) return false;
+            return spritealignment(sprite) != ALIGN_UPRIGHT ||
+                   (squaremeetspath(sprite, move, path) && meetsspriteheight(sprite, move));
+        };
+        const int64_t grow = int64_t{move.bodyradius} + 4 * GRIDSMALLCLIP;
+        if (!collectnearsprites(path.left - grow, path.top - grow, path.right + grow, path.bottom + grow, nearpath))
+            return false;
+    }
     cliplinecount = 0;
     int wall = 0, near = 0;
+    int32_t spritesbefore = 0;  // with `counted`: lines of the sprites the walk meets before the next one
     for (int k = 0; k < clipsectorcount; ++k) {
-        for (; wall < wallsend[k]; ++wall) cliplines[cliplinecount++] = walllines[wall];
+        for (; wall < wallsend[k]; ++wall)
+            if (!counted || wallplace[wall] + sectorspritelines[k] < CLIPLINELIMIT)
+                cliplines[cliplinecount++] = walllines[wall];
         for (; near < nearspritecount && nearspriteslot[near] == k + 1; ++near) {
             const int first = cliplinecount;
-            gathersprite(nearsprites[near], move);
+            const int sprite = nearsprites[near];
+            // Every upright sprite found lies within the height window.
+            const bool upright = spritealignment(sprite) == ALIGN_UPRIGHT;
+            if (!upright)
+                gathersprite(sprite, move);
+            else if (inreach(sprites[sprite], move))
+                adduprightlines(sprite, move);
+            if (counted) {
+                spritesbefore += gaplines[near];
+                const int32_t room = CLIPLINELIMIT - wallsbefore[k + 1] - spritesbefore;
+                if (cliplinecount - first > room) cliplinecount = first + (room > 0 ? room : 0);
+                spritesbefore += nearlines[near];
+            }
             // An upright sprite kept meets the path box, so its lines lie near the start.
-            if (spritealignment(nearsprites[near]) == ALIGN_UPRIGHT) continue;
+            if (upright) continue;
             for (int i = first; i < cliplinecount; ++i)
                 if (!linenearstart(cliplines[i], move)) return false;
         }

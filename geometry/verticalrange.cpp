@@ -83,18 +83,23 @@ bool floorspritecovers(int sprite, int32_t x, int32_t y, int32_t bodyradius) {
     return originin(grown);
 }
 
-// The top and bottom the sprite offers, when it lies under or over the body at all.
-bool spriteextent(int sprite, int32_t x, int32_t y, int32_t z, int32_t bodyradius, int32_t &top,
-                  int32_t &bottom) {
+// The top and bottom an upright sprite offers, when it stands within reach of the body. Asked
+// of every sprite near every move, so inline.
+[[gnu::always_inline]] inline bool uprightextent(int sprite, int32_t x, int32_t y, int32_t bodyradius, int32_t &top,
+                                                 int32_t &bottom) {
+    const SpriteRec &body = sprites[sprite];
+    const int32_t reach = bodyradius + 4 * body.clipradius + 1;
+    if (wrappingabs(x - body.x) > reach || wrappingabs(y - body.y) > reach) return false;
+    bottom = spritebottom(sprite);
+    top = bottom - spriteheight(sprite);
+    return true;
+}
+
+// The top and bottom a wall- or floor-aligned sprite offers, when it lies under or over the
+// body at all.
+bool flatextent(int sprite, int32_t x, int32_t y, int32_t z, int32_t bodyradius, int32_t &top, int32_t &bottom) {
     const SpriteRec &body = sprites[sprite];
     switch (spritealignment(sprite)) {
-    case ALIGN_UPRIGHT: {
-        const int32_t reach = bodyradius + 4 * body.clipradius + 1;
-        if (wrappingabs(x - body.x) > reach || wrappingabs(y - body.y) > reach) return false;
-        bottom = spritebottom(sprite);
-        top = bottom - spriteheight(sprite);
-        return true;
-    }
     case ALIGN_WALL: {
         int32_t x1, y1, x2, y2;
         wallspritesegment(sprite, x1, y1, x2, y2);
@@ -144,7 +149,9 @@ void verticalrange(int32_t x, int32_t y, int32_t z, int sector, int32_t &ceiling
     auto offer = [&](int sprite) {
         int32_t top, bottom;
         if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) return;
-        if (!spriteextent(sprite, x, y, z, bodyradius, top, bottom)) return;
+        if (spritealignment(sprite) == ALIGN_UPRIGHT ? !uprightextent(sprite, x, y, bodyradius, top, bottom)
+                                                     : !flatextent(sprite, x, y, z, bodyradius, top, bottom))
+            return;
         if (bottom < z && (bottom > ceilingz || (settleties && bottom == ceilingz && walksbefore(sprite, ceilinghit)))) {
             ceilingz = bottom;
             ceilinghit = HIT_SPRITE + sprite;

@@ -176,6 +176,57 @@ TEST_F(SpriteGrid, CrowdedRandomLayoutsSlideAndRangeAsTheWalkOfTheListsDoes) {
     EXPECT_GT(pruned, asked / 3);
 }
 
+// Crowds whose lines pass the line limit, so that the walk drops the last of them and, after
+// them, the walls of the sector it lists next: the grid keeps exactly the lines the walk keeps.
+TEST_F(SpriteGrid, AtTheLineLimitTheGridKeepsTheLinesTheWalkKeeps) {
+    struct Layout {
+        const char *name;
+        int west, east;         // sprites in the lists of the west and the east room
+        int32_t x, y, spread;   // where they stand, whatever their lists
+        bool mixed;             // some wall- and floor-aligned ones among them
+    };
+    const Layout layouts[] = {
+        {"the west room's crowd fills the lines before the east room's walls", 700, 0, 1900, 500, 450, false},
+        {"the limit falls among the east room's sprites", 300, 500, 2048, 1024, 400, false},
+        {"wall- and floor-aligned sprites about the limit", 450, 300, 2000, 400, 350, true},
+    };
+    Random r{99};
+    for (const Layout &layout : layouts) {
+        loadplan(steprooms(200, FIXTURECEILING, false));
+        for (int k = 0; k < layout.west + layout.east; ++k) {
+            SpriteRec &s = sprites[addsprite(k < layout.west ? 0 : 1, 0)];
+            randomise(s, r, layout.x, layout.y, layout.spread, 1);
+            s.z = FIXTUREFLOOR;
+            s.scaley = 64;
+            s.flags |= SPRITE_BLOCKING;
+            if (!layout.mixed) s.flags = static_cast<int16_t>(s.flags & ~SPRITE_KINDMASK);
+        }
+        int limited = 0;
+        for (int k = 0; k < 300; ++k) {
+            Question q{};
+            q.x = layout.x + r.between(-layout.spread, layout.spread);
+            q.y = r.below(3) == 0 ? r.between(16, 300) : layout.y + r.between(-layout.spread, layout.spread);
+            q.z = FIXTUREFLOOR - 1000;
+            q.sector = 0;
+            locatesector(q.x, q.y, q.sector);
+            if (q.sector < 0) continue;
+            q.xvel = r.between(-1500, 1500) * UNIT;
+            q.yvel = r.between(-1500, 1500) * UNIT;
+            q.bodyradius = 128;
+            q.headroom = q.footroom = 1024;
+            q.clipmask = 0x00010001;
+            releasespritegrid();
+            const SlideAnswer walked = ask(q);
+            refreshspritegrid();
+            const SlideAnswer gridded = ask(q);
+            releasespritegrid();
+            ASSERT_EQ(gridded, walked) << layout.name << ", question " << k;
+            limited += walked.lines == CLIPLINELIMIT;
+        }
+        EXPECT_GT(limited, 100) << layout.name;
+    }
+}
+
 TEST_F(SpriteGrid, RanksAndCountsFollowTheListsThroughAddsRemovesMovesAndARebuild) {
     Random r{7};
     scatter(r, 500, 900, 1);
