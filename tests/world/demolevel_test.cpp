@@ -51,6 +51,20 @@ protected:
             if (sectors[s].primarytag == tag) list.push_back(s);
         return list;
     }
+    struct Box {
+        int32_t minx, miny, maxx, maxy;
+    };
+    // The smallest box around the sector's points.
+    static Box bounds(int s) {
+        Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (int w : wallsof(s)) {
+            box.minx = std::min(box.minx, walls[w].x);
+            box.maxx = std::max(box.maxx, walls[w].x);
+            box.miny = std::min(box.miny, walls[w].y);
+            box.maxy = std::max(box.maxy, walls[w].y);
+        }
+        return box;
+    }
     // The average of the sector's points, as the game's door effects take it.
     static std::pair<int32_t, int32_t> centre(int s) {
         int64_t x = 0, y = 0;
@@ -240,14 +254,8 @@ TEST_F(DemoLevel, NoRespawnSpotIsATrap) {
         const SectorRec& sector = sectors[s];
         if (sector.primarytag != 0 || sector.secondarytag != 0 || (sector.floorflags & PLANE_SKY)) continue;
         if (sector.floorheight - sector.ceilingheight <= 2048) continue;
-        int32_t minx = INT32_MAX, miny = INT32_MAX, maxx = INT32_MIN, maxy = INT32_MIN;
-        for (int w : wallsof(s)) {
-            minx = std::min(minx, walls[w].x);
-            maxx = std::max(maxx, walls[w].x);
-            miny = std::min(miny, walls[w].y);
-            maxy = std::max(maxy, walls[w].y);
-        }
-        if (maxx - minx <= 256 || maxy - miny <= 256) continue;
+        const Box box = bounds(s);
+        if (box.maxx - box.minx <= 256 || box.maxy - box.miny <= 256) continue;
         EXPECT_TRUE(walkablefrom(s).seen[start.sector]) << "a player respawned in sector " << s << " is stuck";
     }
 }
@@ -307,27 +315,18 @@ TEST_F(DemoLevel, MovingPartsHaveTheShapesTheirEffectsNeed) {
     for (int s : sectorstagged(12)) {
         const int outer = walls[sectors[s].firstwall].othersector;
         ASSERT_GE(outer, 0);
-        int32_t minx = INT32_MAX, maxx = INT32_MIN;
+        const Box box = bounds(s);
         int marker = -1;
-        for (int w : wallsof(s)) {
-            minx = std::min(minx, walls[w].x);
-            maxx = std::max(maxx, walls[w].x);
+        for (int w : wallsof(s))
             if (walls[w].primarytag == 3) marker = w;
-        }
         ASSERT_GE(marker, 0);
-        EXPECT_TRUE(walls[marker].x == minx || walls[marker].x == maxx);
+        EXPECT_TRUE(walls[marker].x == box.minx || walls[marker].x == box.maxx);
     }
     // Trains: stops on the box, one position marker inside it at a stop, a carried car.
     for (int s : sectorstagged(15)) {
-        int32_t minx = INT32_MAX, miny = INT32_MAX, maxx = INT32_MIN, maxy = INT32_MIN;
-        for (int w : wallsof(s)) {
-            minx = std::min(minx, walls[w].x);
-            maxx = std::max(maxx, walls[w].x);
-            miny = std::min(miny, walls[w].y);
-            maxy = std::max(maxy, walls[w].y);
-        }
+        const Box box = bounds(s);
         const auto inside = [&](int32_t x, int32_t y) {
-            return x > minx && x < maxx && y > miny && y < maxy;
+            return x > box.minx && x < box.maxx && y > box.miny && y < box.maxy;
         };
         std::vector<int32_t> stops, positions;
         for (int w : wallsof(s)) {
