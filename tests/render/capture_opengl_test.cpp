@@ -17,6 +17,7 @@
 #include "render/classic/view.h"
 #include "system/frame.h"
 #include "system/system.h"
+#include "tests/support/capturedpicture.h"
 #include "tests/support/pictureoracle.h"
 #include "tests/support/xchildrun.h"
 #include "tests/support/xdisplay.h"
@@ -72,12 +73,10 @@ TEST(CaptureOnXDisplay, EveryFormatHoldsTheColourBuffer) {
     showframe();
 
     for (int format : {0, 1, 2}) {
-        screencaptureformat = format;
-        const int16_t number = capturecounter;
-        ASSERT_EQ(capturescreen("captxxxx.tga", 0), 0);
-        char name[32];
-        std::snprintf(name, sizeof name, "capt%04d.%s", number, format == 0 ? "tga" : format == 1 ? "pcx" : "png");
-        const OraclePicture back = readwithpillow(std::string(directory) + "/" + name);
+        CapturedPicture captured;
+        ASSERT_NO_FATAL_FAILURE(captureandread(format, directory, captured));
+        const std::string& name = captured.name;
+        const OraclePicture& back = captured.picture;
         ASSERT_TRUE(back.read) << name << ": " << back.error;
         EXPECT_EQ(back.mode, "RGB") << name;
         ASSERT_EQ(back.width, width) << name;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/enginecommands.h"
+#include "tests/support/capturedpicture.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/pictureoracle.h"
 #include "tests/support/renderharness.h"
@@ -140,12 +141,10 @@ TEST_F(Capture, EveryFormatReadsBackAsTheFrame) {
         RenderHarness harness(size.width, size.height, size.pitch);
         paint(harness);
         for (int format : {0, 1, 2}) {
-            screencaptureformat = format;
-            const int16_t number = capturecounter;
-            ASSERT_EQ(capturescreen("captxxxx.tga", 0), 0);
-            char name[32];
-            std::snprintf(name, sizeof name, "capt%04d.%s", number, format == 0 ? "tga" : format == 1 ? "pcx" : "png");
-            const OraclePicture picture = readwithpillow(directory + "/" + name);
+            CapturedPicture captured;
+            ASSERT_NO_FATAL_FAILURE(captureandread(format, directory, captured));
+            const std::string& name = captured.name;
+            const OraclePicture& picture = captured.picture;
             ASSERT_TRUE(picture.read) << name << ": " << picture.error;
             EXPECT_EQ(picture.mode, "P") << name;
             ASSERT_EQ(picture.width, size.width) << name;
