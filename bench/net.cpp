@@ -2,7 +2,8 @@
 // delivered packets per second) and the cost of a 16-player game's network service per tick on
 // the master beside the cost of the world tick itself: in all, of our own code alone, and the
 // floor that the bare socket calls of that traffic set on this machine. Arguments: the demo level
-// directory ("data" by default), then "throughput" or "service" for one part alone.
+// directory ("data" by default), then "throughput" or "service" for one part alone, or "ours" to
+// run our own code's service alone and print no figures (for an instruction count of servicetick).
 #include <arpa/inet.h>
 #include <sys/uio.h>
 #include <sys/socket.h>
@@ -231,6 +232,19 @@ struct ServiceCost {
     int32_t datagrambytes;    // of the master's datagrams
 };
 
+// One tick of the master's network service: the slaves' moves read, the broadcast written, all
+// that is due sent. Kept apart so that an instruction count can take it alone.
+[[gnu::noinline]] void servicetick(int32_t tick) {
+    receivegamepackets();
+    localmove = {static_cast<int8_t>(tick % 50), 0, 10, 0, BUTTON_RUN};
+    sendmastermoves();
+    flushtransport();
+}
+
+[[gnu::noinline]] void worldtick() {
+    while (movequeueplay != movequeuefill[0]) runtick();
+}
+
 // The master of a 16-player game on the demo level, the slaves bare sockets that each send a move
 // and acknowledge everything every tick. Without the socket, the same datagrams are handed to
 // the transport as if the socket had given them, and what it sends goes nowhere: what is left is
@@ -269,12 +283,9 @@ ServiceCost service(bool oversocket) {
         if (oversocket) socketwait(5);
         tickcount += TICKSPERMOVE;
         const double networkstart = seconds(CLOCK_PROCESS_CPUTIME_ID);
-        receivegamepackets();
-        localmove = {static_cast<int8_t>(tick % 50), 0, 10, 0, BUTTON_RUN};
-        sendmastermoves();
-        flushtransport();
+        servicetick(tick);
         const double worldstart = seconds(CLOCK_PROCESS_CPUTIME_ID);
-        while (movequeueplay != movequeuefill[0]) runtick();
+        worldtick();
         world += seconds(CLOCK_PROCESS_CPUTIME_ID) - worldstart;
         network += worldstart - networkstart;
         if (oversocket)
@@ -310,7 +321,10 @@ void servicecosts() {
     std::printf("our code alone (no socket):     %10.1f us per tick\n", ours.network * 1e6);
     std::printf("                                %10.1f %% of the world tick (%.1f us)\n", 100.0 * ours.network / ours.world,
                 ours.world * 1e6);
-    std::printf("                                %10.2f us of it reading the clock\n", clockcost() * 1e6);
+    const double clock = clockcost();
+    std::printf("                                %10.2f us of it reading the clock\n", clock * 1e6);
+    std::printf("our code's share of the tick:   %10.1f %% (%.2f us a tick, the clock reading taken off)\n",
+                100.0 * (ours.network - clock) / ours.world, (ours.network - clock) * 1e6);
     std::printf("floor, bare batched calls:      %10.1f us per tick (%d in, %d out of %d bytes)\n", floor * 1e6,
                 SERVICEPLAYERS - 1, SERVICEPLAYERS - 1, total.datagrambytes);
     std::printf("                                %10.1f %% of the world tick\n", 100.0 * floor / total.world);
@@ -324,5 +338,6 @@ int main(int count, char** arguments) {
     const char* only = count > 2 ? arguments[2] : nullptr;
     if (!only || std::strcmp(only, "throughput") == 0) throughput();
     if (!only || std::strcmp(only, "service") == 0) servicecosts();
+    if (only && std::strcmp(only, "ours") == 0) service(false);
     return 0;
 }

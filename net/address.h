@@ -21,6 +21,12 @@ inline bool sameaddress(const NetAddress& a, const NetAddress& b) {
     return a.kind == ADDRESS_IPV4 && b.kind == ADDRESS_IPV4 && a.ipv4.sin_addr.s_addr == b.ipv4.sin_addr.s_addr &&
            a.ipv4.sin_port == b.ipv4.sin_port;
 }
+// The address and port of an IPv4 address as one number, which equals another address's exactly
+// when sameaddress holds; 0 for an address of no known kind.
+inline uint64_t addresskey(const NetAddress& a) {
+    if (a.kind != ADDRESS_IPV4) return 0;
+    return uint64_t{1} << 48 | uint64_t{a.ipv4.sin_addr.s_addr} << 16 | a.ipv4.sin_port;
+}
 // "%s:%d" with the dotted address and the port, or "Invalid" for an address of no known kind.
 void formataddress(const NetAddress& address, char* text, int32_t size);
 // Looks up "name" or "name:port" (the port is used only when everything after the last colon

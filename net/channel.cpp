@@ -14,7 +14,13 @@ void resetpeer(PeerRec& peer) {
     for (PingSlotRec& ping : peer.pings) ping = {0, -1};
 }
 
-int32_t outstanding(const PeerRec& peer) { return distance(peer.oldestunacknowledged, peer.nextsend); }
+
+ChannelResult channelqueue(PeerRec& peer, int32_t offset, int32_t size) {
+    if (outstanding(peer) >= SENDWINDOW - 1) return CHANNEL_FULL;
+    peer.sent[slot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
+    peer.nextsend++;
+    return CHANNEL_STORED;
+}
 
 ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
     if (length < 1 || length > PACKETLIMIT) return CHANNEL_IGNORED;
@@ -23,9 +29,7 @@ ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* dat
     const int32_t offset = ringreserve(ring, size);
     if (offset < 0) return CHANNEL_FULL;
     encodereliable(flags, peer.nextsend, data, length, ring.bytes + offset);
-    peer.sent[slot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
-    peer.nextsend++;
-    return CHANNEL_STORED;
+    return channelqueue(peer, offset, size);
 }
 
 ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
@@ -99,26 +103,11 @@ void channelage(PeerRec& peer, int32_t elapsed) {
     }
 }
 
-// One datagram of the due packets from `next` on; `next` stops at the first due packet that did
-// not fit, or at the next sequence to send. The sealed length, or 0 when there is nothing to send.
-static int32_t builddatagram(PeerRec& peer, const PacketRingRec& ring, DatagramWriterRec& writer, uint16_t& next,
-                             bool acknowledgementalone) {
-    begindatagram(writer);
-    for (; next != peer.nextsend; next++) {
-        SentSlotRec& sent = peer.sent[slot(next)];
-        if (sent.length == 0 || sent.timer < peer.resendtimeout) continue;
-        if (!appendencoded(writer, ring.bytes + sent.offset, sent.length)) break;
-        sent.timer = 0;
-    }
-    const bool acknowledged = appendacknowledgement(writer, peer.nextexpected);
-    if (writer.count == 0 && !(acknowledged && acknowledgementalone)) return 0;
-    return sealdatagram(writer);
-}
-
-void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context) {
+void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush) {
+    flush = {peer.oldestunacknowledged, renewnewest, false, false};
     // With nothing outstanding only an acknowledgement owed from before can go.
     if (outstanding(peer) == 0 && !(renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED)) {
-        if (peer.needsacknowledgement != ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_OWED;
+        flush.finished = true;
         return;
     }
     uint16_t newest = peer.nextsend;
@@ -127,15 +116,53 @@ void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, Da
         SentSlotRec& sent = peer.sent[slot(newest)];
         if (sent.length != 0) sent.timer = RESENDNOW;
     }
-    uint16_t next = peer.oldestunacknowledged;
-    DatagramWriterRec writer;
-    bool sent = false;
-    do {
-        const bool acknowledgementalone = !sent && renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED;
-        const int32_t length = builddatagram(peer, ring, writer, next, acknowledgementalone);
-        if (length > 0) send(context, writer.bytes, length);
-        sent |= length > 0;
-    } while (next != peer.nextsend);
-    peer.needsacknowledgement = sent ? ACKNOWLEDGE_NONE
-                                     : peer.needsacknowledgement == ACKNOWLEDGE_NONE ? ACKNOWLEDGE_NONE : ACKNOWLEDGE_OWED;
+}
+
+int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, uint8_t* out) {
+    if (flush.finished) return 0;
+    int32_t length = DATAGRAMHEADER;
+    int32_t count = 0;
+    uint16_t next = flush.next;
+    for (; next != peer.nextsend; next++) {
+        SentSlotRec& sent = peer.sent[slot(next)];
+        if (sent.length == 0 || sent.timer < peer.resendtimeout) continue;
+        if (count == SUBPACKETLIMIT || sent.length > DATAGRAMLIMIT - length) break;
+        // The sequence is written from the slot: a broadcast's stored bytes serve every player.
+        const uint8_t* stored = ring.bytes + sent.offset;
+        out[length] = stored[0];
+        out[length + 1] = stored[1];
+        out[length + 2] = static_cast<uint8_t>(next);
+        out[length + 3] = static_cast<uint8_t>(next >> 8);
+        std::memcpy(out + length + RELIABLEHEADER, stored + RELIABLEHEADER, static_cast<size_t>(sent.length - RELIABLEHEADER));
+        length += sent.length;
+        count++;
+        sent.timer = 0;
+    }
+    flush.next = next;
+    flush.finished = next == peer.nextsend;
+    const bool acknowledged = ACKNOWLEDGEMENTBYTES <= DATAGRAMLIMIT - length;
+    if (acknowledged) {
+        out[length] = static_cast<uint8_t>(peer.nextexpected);
+        out[length + 1] = static_cast<uint8_t>(peer.nextexpected >> 8);
+        length += ACKNOWLEDGEMENTBYTES;
+    }
+    const bool acknowledgementalone = !flush.sent && flush.renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED;
+    if (count == 0 && !(acknowledged && acknowledgementalone)) return 0;
+    flush.sent = true;
+    return sealdatagramat(out, count, length);
+}
+
+void channelendflush(PeerRec& peer, const ChannelFlushRec& flush) {
+    if (flush.sent)
+        peer.needsacknowledgement = ACKNOWLEDGE_NONE;
+    else if (peer.needsacknowledgement != ACKNOWLEDGE_NONE)
+        peer.needsacknowledgement = ACKNOWLEDGE_OWED;
+}
+
+void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context) {
+    ChannelFlushRec flush;
+    channelbeginflush(peer, renewnewest, flush);
+    uint8_t bytes[DATAGRAMLIMIT];
+    while (const int32_t length = channelnextdatagram(peer, ring, flush, bytes)) send(context, bytes, length);
+    channelendflush(peer, flush);
 }

@@ -61,10 +61,14 @@ enum ChannelResult { CHANNEL_STORED, CHANNEL_FULL, CHANNEL_IGNORED };
 
 void resetpeer(PeerRec& peer);
 // Packets sent and not yet acknowledged.
-int32_t outstanding(const PeerRec& peer);
+inline int32_t outstanding(const PeerRec& peer) { return static_cast<uint16_t>(peer.nextsend - peer.oldestunacknowledged); }
 // Stores a reliable packet of 1 .. PACKETLIMIT bytes for sending under the next sequence, due at
 // once. CHANNEL_FULL when the window or the ring has no room (nothing is stored).
 ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);
+// Records a packet already encoded in the ring at `offset` (`size` bytes; this player holds it
+// once) as the next to send, due at once; a broadcast is stored once and queued for each player.
+// CHANNEL_FULL when the window has no room (nothing is recorded).
+ChannelResult channelqueue(PeerRec& peer, int32_t offset, int32_t size);
 // Stores an arriving reliable sub-packet when its sequence is inside the window and not yet
 // held. CHANNEL_FULL when the ring has no room for it.
 ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub);
@@ -84,11 +88,24 @@ bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int3
 void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring, bool keepfirstonly);
 // Ages every outstanding packet's timer by `elapsed` ticks.
 void channelage(PeerRec& peer, int32_t elapsed);
+// A flush of one player in progress: the next sequence to look at and what went so far.
+struct ChannelFlushRec {
+    uint16_t next;
+    bool renewnewest;
+    bool sent;      // a datagram went
+    bool finished;  // nothing more is due
+};
+// Starts a flush: with `renewnewest` the newest RESENDWINDOW outstanding packets become due.
+void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush);
+// Writes the next datagram due to the player into `out` (DATAGRAMLIMIT bytes): every outstanding
+// packet from where the last one stopped whose timer reached the resend timeout, while it fits,
+// then the acknowledgement when it fits. Its length, or 0 when nothing more is due. With nothing
+// due and `renewnewest`, an acknowledgement owed from before the last flush goes alone: it
+// waits up to a timer tick, so that it usually rides on the answer that follows instead.
+int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, uint8_t* out);
+// Ends the flush: the acknowledgement is no longer owed when a datagram went.
+void channelendflush(PeerRec& peer, const ChannelFlushRec& flush);
 // Sends one datagram; the context is the caller's.
 using DatagramSend = void (*)(void* context, const uint8_t* bytes, int32_t length);
-// Builds the datagrams due to the player: every outstanding packet whose timer reached the
-// resend timeout, and with `renewnewest` the newest RESENDWINDOW outstanding ones too, as many
-// datagrams as they need, each with the acknowledgement when it fits. With nothing due and
-// `renewnewest`, an acknowledgement owed from before the last flush goes alone: it waits up to
-// a timer tick, so that it usually rides on the answer that follows instead.
+// A whole flush of the player, each datagram handed to `send`.
 void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, DatagramSend send, void* context);

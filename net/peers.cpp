@@ -3,6 +3,12 @@
 
 PeerRec netpeers[MAXPLAYERS];
 int32_t netidentifier = -1;
+uint64_t peerkeys[MAXPLAYERS];
+
+void resetpeers() {
+    for (PeerRec& peer : netpeers) resetpeer(peer);
+    for (uint64_t& key : peerkeys) key = 0;
+}
 
 // Stable bubble sort of the list by identifier.
 static void sortplayers() {
@@ -32,6 +38,7 @@ int addpeeraddress(const NetAddress* address, int32_t identifier) {
     const int p = identifier;
     resetpeer(netpeers[p]);
     netpeers[p].address = address ? *address : NetAddress{};
+    peerkeys[p] = addresskey(netpeers[p].address);
     netpeers[p].identifier = identifier;
     nextplayer[p] = -1;
     if (count == 0)
@@ -53,9 +60,10 @@ int peeraddress(int p, NetAddress* address, int32_t* identifier) {
 }
 
 int findpeer(const NetAddress& address) {
-    // The list is walked as playerorder walks it, without copying it out first.
-    int steps = 0;
-    for (int p = firstplayer; p >= 0 && p < MAXPLAYERS && steps < MAXPLAYERS; p = nextplayer[p], steps++)
-        if (sameaddress(netpeers[p].address, address)) return p;
+    const uint64_t key = addresskey(address);
+    if (key == 0) return -1;
+    const PlayerOrderRec& walked = currentorder();
+    for (int32_t k = 0; k < walked.count; k++)
+        if (peerkeys[walked.order[k]] == key) return walked.order[k];
     return -1;
 }

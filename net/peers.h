@@ -9,6 +9,10 @@
 
 extern PeerRec netpeers[MAXPLAYERS];  // indexed by player number
 extern int32_t netidentifier;         // this machine's identifier; -1 until the host gave one
+extern uint64_t peerkeys[MAXPLAYERS]; // addresskey of each player's address, for findpeer
+
+// Every player's channel back to its start, with no address.
+void resetpeers();
 
 // Adds a player with the address `name` resolves to (nullptr: no address known), then sorts
 // the list by identifier and makes the player with this machine's identifier the local one.

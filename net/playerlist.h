@@ -11,9 +11,25 @@ extern int16_t nextplayer[MAXPLAYERS];  // next player in the list, -1 after the
 extern int16_t playercount;             // players in the list
 extern int16_t localplayer;             // driven by this machine's controls
 
+// The list as it was last walked, with the links it was walked from: while firstplayer and
+// nextplayer still hold those links it is the list's order, and the transport, which looks at
+// the order for every datagram, need not walk again.
+struct PlayerOrderRec {
+    int16_t walkedfirst;              // firstplayer at the walk; NOTWALKED before any
+    int16_t walkednext[MAXPLAYERS];   // nextplayer at the walk
+    int16_t order[MAXPLAYERS];        // the players from firstplayer on
+    int8_t place[MAXPLAYERS];         // each player's index in order (his first), -1 when not listed
+    int32_t count;
+};
+constexpr int16_t NOTWALKED = -2;
+
+extern PlayerOrderRec listorder;
+
 // Fills `order` with the listed players from firstplayer on and returns how many there are.
 // The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
 // (from a saved game, say) cannot make a loop over the players run forever.
 int playerorder(int16_t order[MAXPLAYERS]);
+// The list's order as playerorder gives it, walked again only when the links have changed.
+const PlayerOrderRec& currentorder();
 // Whether p is a player of the list.
 bool listedplayer(int p);

@@ -18,6 +18,7 @@ InboxRec netinbox;
 int32_t deliveryposition = 0;
 int32_t lasttimerupdate = 0;
 uint16_t deliveryhold = 0;
+uint16_t deliveryready = 0;
 
 // Queues a datagram; it goes out with the others at the end of the flush.
 static void senddatagram(const NetAddress& to, const uint8_t* bytes, int32_t length) {
@@ -28,10 +29,6 @@ static void senddatagram(const NetAddress& to, const uint8_t* bytes, int32_t len
 }
 
 static void sendqueued() { netstats.senderrors += socketsendbatch(); }
-
-static void sendtopeer(void* context, const uint8_t* bytes, int32_t length) {
-    senddatagram(static_cast<const PeerRec*>(context)->address, bytes, length);
-}
 
 void startmultiplayer(bool on) {
     if (!on && networkon) stopmultiplayer();
@@ -50,7 +47,8 @@ void startmultiplayer(bool on) {
     clearinbox(netinbox);
     deliveryposition = 0;
     deliveryhold = 0;
-    for (PeerRec& peer : netpeers) resetpeer(peer);
+    resetpeers();
+    deliveryready = 0;
     networkon = on;
     if (on && opennetsocket() != 0) {
         reportmessage("Network system initialization failed!\n");
@@ -70,32 +68,50 @@ void stopmultiplayer() {
     for (int16_t& next : nextplayer) next = -1;
 }
 
+// Whether `target` is one of the players transmitpacket(p, ...) sends to.
+static bool transmitsto(int p, int target) {
+    if (p == -1 ? target == localplayer : target != p) return false;
+    return netpeers[target].address.kind != ADDRESS_NONE;
+}
+
 void transmitpacket(int p, const uint8_t* data, int32_t length) {
     if (!networkon || !data || length < 1 || length > PACKETLIMIT) return;
     if (p != -1 && !listedplayer(p)) return;
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
-    for (int k = 0; k < count; k++) {
-        const int target = order[k];
-        if (p == -1 ? target == localplayer : target != p) continue;
-        if (netpeers[target].address.kind == ADDRESS_NONE) continue;
-        if (channelsend(netpeers[target], sendring, data, length, 0) == CHANNEL_FULL) netstats.refusedpackets++;
+    // The packet is stored once for all the players whose window has room.
+    const PlayerOrderRec& walked = currentorder();
+    int16_t targets[MAXPLAYERS];
+    int32_t count = 0;
+    for (int32_t k = 0; k < walked.count; k++) {
+        const int target = walked.order[k];
+        if (!transmitsto(p, target)) continue;
+        if (outstanding(netpeers[target]) >= SENDWINDOW - 1)
+            netstats.refusedpackets++;
+        else
+            targets[count++] = static_cast<int16_t>(target);
     }
+    if (count == 0) return;
+    const int32_t size = length + RELIABLEHEADER;
+    const int32_t offset = ringreserve(sendring, size);
+    if (offset < 0) {
+        netstats.refusedpackets += count;
+        return;
+    }
+    encodereliable(0, netpeers[targets[0]].nextsend, data, length, sendring.bytes + offset);
+    ringshare(sendring, offset, count);
+    for (int32_t k = 0; k < count; k++) channelqueue(netpeers[targets[k]], offset, size);
 }
 
 bool transmitfits(int p, int32_t length) {
     if (!networkon || length < 1 || length > PACKETLIMIT) return false;
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
+    const PlayerOrderRec& walked = currentorder();
     int32_t targets = 0;
-    for (int k = 0; k < count; k++) {
-        const int target = order[k];
-        if (p == -1 ? target == localplayer : target != p) continue;
-        if (netpeers[target].address.kind == ADDRESS_NONE) continue;
+    for (int32_t k = 0; k < walked.count; k++) {
+        const int target = walked.order[k];
+        if (!transmitsto(p, target)) continue;
         if (outstanding(netpeers[target]) >= SENDWINDOW - 1) return false;
         targets++;
     }
-    return targets == 0 || ringfits(sendring, length + RELIABLEHEADER, targets);
+    return targets == 0 || ringfits(sendring, length + RELIABLEHEADER, 1);
 }
 
 // Stores a reliable sub-packet of player p; when the ring is full and this is the packet the
@@ -112,6 +128,7 @@ static void receivereliable(int p, const SubPacketRec& sub) {
         result = channelreceive(peer, receivering, sub);
     }
     if (result == CHANNEL_FULL) netstats.refusedpackets++;
+    if (result == CHANNEL_STORED) deliveryready = static_cast<uint16_t>(deliveryready | 1u << p);
 }
 
 DatagramCheck acceptdatagram(const uint8_t* bytes, int32_t length, const NetAddress& sender) {
@@ -160,21 +177,36 @@ void readdatagrams() {
     }
 }
 
+// Sends the player what is due, each datagram written where the socket takes it from.
+static void flushpeer(PeerRec& peer, bool renewnewest) {
+    ChannelFlushRec flush;
+    channelbeginflush(peer, renewnewest, flush);
+    while (!flush.finished) {
+        uint8_t* room = socketroom(&netstats.senderrors);
+        const int32_t length = channelnextdatagram(peer, sendring, flush, room);
+        if (length == 0) break;
+        netstats.sentbytes += length;
+        netstats.sentpackets++;
+        if (!losenextdatagram()) netstats.senderrors += socketcommit(peer.address, length);
+    }
+    channelendflush(peer, flush);
+}
+
 void flushtransport() {
     if (!networkon) return;
     const int32_t elapsed = tickcount - lasttimerupdate;
     lasttimerupdate = tickcount;
-    int16_t order[MAXPLAYERS];
-    const int count = playerorder(order);
-    for (int k = 0; k < count; k++) {
-        PeerRec& peer = netpeers[order[k]];
-        if (order[k] == localplayer || peer.address.kind == ADDRESS_NONE) {
+    const PlayerOrderRec& walked = currentorder();
+    for (int32_t k = 0; k < walked.count; k++) {
+        const int q = walked.order[k];
+        PeerRec& peer = netpeers[q];
+        if (q == localplayer || peer.address.kind == ADDRESS_NONE) {
             peer.needsacknowledgement = ACKNOWLEDGE_NONE;
             continue;
         }
         channelage(peer, elapsed);
         // The newest packets are repeated once per timer tick, not at every read of a fast loop.
-        channelflush(peer, sendring, elapsed > 0, sendtopeer, &peer);
+        flushpeer(peer, elapsed > 0);
     }
     sendqueued();
 }
@@ -187,44 +219,48 @@ int32_t receivepacket(int* p, uint8_t* buffer) {
     return length;
 }
 
-// Delivers player q's next packet when one has arrived and q may deliver: its length, or 0.
+// Delivers player q's next packet that is not a control packet: its length, or 0 when none has
+// arrived. q stays among the players who may have one only while his next one is there.
 static int32_t deliverfrom(int q, int* p, uint8_t* buffer) {
-    if (!channelready(netpeers[q]) || q == localplayer || (deliveryhold & (1u << q)) != 0) return 0;
+    PeerRec& peer = netpeers[q];
     uint8_t flags = 0;
     int32_t taken;
-    while (channelready(netpeers[q]) && (taken = channeltake(netpeers[q], receivering, buffer, &flags)) > 0) {
+    while ((taken = channeltake(peer, receivering, buffer, &flags)) > 0) {
         if ((flags & SUBPACKET_CONTROL) != 0) continue;
         *p = q;
         deliveryposition = q;
+        if (!channelready(peer)) deliveryready = static_cast<uint16_t>(deliveryready & ~(1u << q));
         return taken;
     }
+    deliveryready = static_cast<uint16_t>(deliveryready & ~(1u << q));
     return 0;
 }
 
 int32_t takepacket(int* p, uint8_t* buffer) {
     if (!networkon || !p || !buffer) return 0;
-    // One walk of the list, as playerorder walks it: the players after the one served last are
-    // tried as the walk meets them, then those up to him (all of them when he is not listed).
-    int16_t upto[MAXPLAYERS];
-    int count = 0;
-    bool pastserved = false;
-    int steps = 0;
-    for (int q = firstplayer; q >= 0 && q < MAXPLAYERS && steps < MAXPLAYERS; q = nextplayer[q], steps++) {
-        if (!pastserved) {
-            upto[count++] = static_cast<int16_t>(q);
-            pastserved = q == deliveryposition;
-        } else if (const int32_t length = deliverfrom(q, p, buffer)) {
-            return length;
-        }
+    uint32_t waiting = deliveryready & ~uint32_t{deliveryhold};
+    if (localplayer >= 0 && localplayer < MAXPLAYERS) waiting &= ~(1u << localplayer);
+    if (waiting == 0) return 0;
+    // The players after the one served last in list order, then those up to him (all of them
+    // when he is not listed).
+    const PlayerOrderRec& walked = currentorder();
+    const int32_t served = deliveryposition >= 0 && deliveryposition < MAXPLAYERS ? walked.place[deliveryposition] : -1;
+    int32_t k = served;
+    for (int32_t step = 0; step < walked.count && waiting != 0; step++) {
+        if (++k == walked.count) k = 0;
+        const int q = walked.order[k];
+        if ((waiting & (1u << q)) == 0) continue;
+        waiting &= ~(1u << q);
+        if (const int32_t length = deliverfrom(q, p, buffer)) return length;
     }
-    for (int k = 0; k < count; k++)
-        if (const int32_t length = deliverfrom(upto[k], p, buffer)) return length;
     return 0;
 }
 
 void holdpacket(int p, const uint8_t* data, int32_t length) {
     if (p < 0 || p >= MAXPLAYERS) return;
-    if (channelreturn(netpeers[p], receivering, data, length, 0)) deliveryhold = static_cast<uint16_t>(deliveryhold | 1u << p);
+    if (!channelreturn(netpeers[p], receivering, data, length, 0)) return;
+    deliveryhold = static_cast<uint16_t>(deliveryhold | 1u << p);
+    deliveryready = static_cast<uint16_t>(deliveryready | 1u << p);
 }
 
 void sendoutofband(const NetAddress& address, const uint8_t* data, int32_t length) {

@@ -16,6 +16,7 @@ extern InboxRec netinbox;          // out-of-band messages until read
 extern int32_t deliveryposition;   // the player whose packet was delivered last
 extern int32_t lasttimerupdate;    // tickcount when the resend timers were last aged
 extern uint16_t deliveryhold;      // bit p set: player p's packets wait (see holdpacket)
+extern uint16_t deliveryready;     // bit p set: player p's next packet may have arrived; clear: it has not
 
 // Starts the transport: an empty player list with the network on (the socket open at netport;
 // "Network system initialization failed!" when it cannot be), or a one-player list with player

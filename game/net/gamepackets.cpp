@@ -3,6 +3,11 @@
 
 #include <cstring>
 
+// The bytes the fields of a packet 1's flags take.
+static int32_t fieldcount(uint8_t flags) {
+    return (flags & 1) + (flags >> 1 & 1) + (flags >> 2 & 1) + (flags >> 3 & 1) + (flags >> 4 & 1);
+}
+
 static uint8_t changedfields(const MoveRec& now, const MoveRec& last) {
     uint8_t flags = 0;
     if (now.forward != last.forward) flags |= MOVEFIELD_FORWARD;
@@ -98,9 +103,7 @@ int32_t writeslavemove(const MoveRec& move, MoveRec* last, uint8_t out[PACKETLIM
 bool readslavemove(const uint8_t* packet, int32_t length, MoveRec* move) {
     if (length < 2) return false;
     const uint8_t flags = packet[1];
-    int32_t needed = 2;
-    for (uint8_t bit = 1; bit <= SLAVEFIELD_BUTTONSHIGH; bit = static_cast<uint8_t>(bit << 1)) needed += (flags & bit) != 0;
-    if (needed > length) return false;
+    if (2 + fieldcount(flags) > length) return false;
     int32_t at = 2;
     if (flags & MOVEFIELD_FORWARD) move->forward = static_cast<int8_t>(packet[at++]);
     if (flags & MOVEFIELD_STRAFE) move->strafe = static_cast<int8_t>(packet[at++]);

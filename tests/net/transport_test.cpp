@@ -103,6 +103,41 @@ TEST_F(TransportTest, BroadcastSkipsTheLocalPlayer) {
     for (int p = 1; p <= 3; p++) EXPECT_EQ(netpeers[p].nextsend, 1);
 }
 
+// A broadcast is stored once; what each player gets must still be his own datagram, with his
+// sequences and his acknowledgement, byte for byte as if written for him alone.
+TEST_F(TransportTest, BroadcastDatagramsEqualOnesWrittenForEachPlayer) {
+    rawsendreliable(others[0], transportaddress(), {{0, {2, 'a'}}, {1, {2, 'b'}}}, -1);
+    rawsendreliable(others[2], transportaddress(), {{0, {2, 'c'}}}, -1);
+    for (int k = 0; k < 2; k++) socketwait(200);
+    readdatagrams();
+    int p = -1;
+    uint8_t buffer[PACKETLIMIT];
+    while (takepacket(&p, buffer) > 0) {
+    }
+    ASSERT_EQ(netpeers[1].nextexpected, 2);
+    ASSERT_EQ(netpeers[3].nextexpected, 1);
+    const std::vector<uint8_t> first = {2, 'x', 'y'}, second = {3}, third = {2, 'z'}, broadcast = {0, 1, 2, 3, 4, 5};
+    transmitpacket(2, first.data(), 3);
+    transmitpacket(2, second.data(), 1);
+    transmitpacket(3, third.data(), 2);
+    transmitpacket(-1, broadcast.data(), 6);
+    flushtransport();
+    const std::vector<std::vector<uint8_t>> packets[3] = {{broadcast}, {first, second, broadcast}, {third, broadcast}};
+    for (int k = 0; k < 3; k++) {
+        DatagramWriterRec writer;
+        begindatagram(writer);
+        for (size_t s = 0; s < packets[k].size(); s++) {
+            uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
+            const int32_t length = encodereliable(0, static_cast<uint16_t>(s), packets[k][s].data(),
+                                                  static_cast<int32_t>(packets[k][s].size()), encoded);
+            appendencoded(writer, encoded, length);
+        }
+        appendacknowledgement(writer, netpeers[k + 1].nextexpected);
+        const int32_t length = sealdatagram(writer);
+        EXPECT_EQ(rawreceive(others[k], 200), std::vector<uint8_t>(writer.bytes, writer.bytes + length)) << "player " << k + 1;
+    }
+}
+
 TEST_F(TransportTest, FlippedBitIsAReceiveErrorAndIgnored) {
     DatagramWriterRec writer;
     begindatagram(writer);
