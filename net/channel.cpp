@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "pictures/crc32.h"
+
 static int32_t slot(uint16_t sequence) { return sequence & (SENDWINDOW - 1); }
 static uint16_t distance(uint16_t from, uint16_t to) { return static_cast<uint16_t>(to - from); }
 
@@ -32,15 +34,31 @@ ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* dat
     return channelqueue(peer, offset, size);
 }
 
+// Keeps a received packet of 1 .. PACKETLIMIT bytes in an empty slot; false when the ring has no room.
+static bool holdreceived(ReceivedSlotRec& held, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
+    int32_t offset = -1;
+    if (length <= SLOTBYTES)
+        std::memcpy(held.held, data, static_cast<size_t>(length));
+    else if ((offset = ringstore(ring, data, length)) < 0)
+        return false;
+    held.offset = static_cast<int16_t>(offset);
+    held.length = static_cast<int16_t>(length);
+    held.flags = flags;
+    return true;
+}
+
+static void releasereceived(ReceivedSlotRec& held, PacketRingRec& ring) {
+    if (held.offset >= 0) ringrelease(ring, held.offset, held.length);
+    held.offset = -1;
+    held.length = 0;
+}
+
 ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
     if (peer.needsacknowledgement == ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_ARRIVED;
     if (distance(peer.nextexpected, sub.sequence) >= SENDWINDOW) return CHANNEL_IGNORED;
     ReceivedSlotRec& held = peer.received[slot(sub.sequence)];
     if (held.length != 0) return CHANNEL_IGNORED;
-    const int32_t offset = ringstore(ring, sub.data, sub.length);
-    if (offset < 0) return CHANNEL_FULL;
-    held = {static_cast<int16_t>(offset), static_cast<int16_t>(sub.length), sub.flags};
-    return CHANNEL_STORED;
+    return holdreceived(held, ring, sub.data, sub.length, sub.flags) ? CHANNEL_STORED : CHANNEL_FULL;
 }
 
 void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence) {
@@ -60,9 +78,9 @@ int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t
     if (held.length == 0) return 0;
     const int32_t length = held.length;
     *flags = held.flags;
-    if ((held.flags & SUBPACKET_CONTROL) == 0) std::memcpy(buffer, ring.bytes + held.offset, static_cast<size_t>(length));
-    ringrelease(ring, held.offset, held.length);
-    held = {};
+    if ((held.flags & SUBPACKET_CONTROL) == 0)
+        std::memcpy(buffer, held.offset < 0 ? held.held : ring.bytes + held.offset, static_cast<size_t>(length));
+    releasereceived(held, ring);
     peer.nextexpected++;
     return length;
 }
@@ -70,10 +88,7 @@ int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t
 bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
     const uint16_t sequence = static_cast<uint16_t>(peer.nextexpected - 1);
     ReceivedSlotRec& held = peer.received[slot(sequence)];
-    if (held.length != 0 || length < 1 || length > PACKETLIMIT) return false;
-    const int32_t offset = ringstore(ring, data, length);
-    if (offset < 0) return false;
-    held = {static_cast<int16_t>(offset), static_cast<int16_t>(length), flags};
+    if (held.length != 0 || length < 1 || length > PACKETLIMIT || !holdreceived(held, ring, data, length, flags)) return false;
     peer.nextexpected = sequence;
     return true;
 }
@@ -88,9 +103,7 @@ void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring, bool keepfirstonly
     }
     for (; step < SENDWINDOW; step++, sequence++) {
         ReceivedSlotRec& held = peer.received[slot(sequence)];
-        if (held.length == 0) continue;
-        ringrelease(ring, held.offset, held.length);
-        held = {};
+        if (held.length != 0) releasereceived(held, ring);
     }
 }
 
@@ -118,7 +131,8 @@ void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush) 
     }
 }
 
-int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, uint8_t* out) {
+int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, DatagramBodyRec& last,
+                            uint8_t* out) {
     if (flush.finished) return 0;
     int32_t length = DATAGRAMHEADER;
     int32_t count = 0;
@@ -141,15 +155,22 @@ int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlu
     flush.next = next;
     flush.finished = next == peer.nextsend;
     const bool acknowledged = ACKNOWLEDGEMENTBYTES <= DATAGRAMLIMIT - length;
-    if (acknowledged) {
-        out[length] = static_cast<uint8_t>(peer.nextexpected);
-        out[length + 1] = static_cast<uint8_t>(peer.nextexpected >> 8);
-        length += ACKNOWLEDGEMENTBYTES;
-    }
     const bool acknowledgementalone = !flush.sent && flush.renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED;
     if (count == 0 && !(acknowledged && acknowledgementalone)) return 0;
     flush.sent = true;
-    return sealdatagramat(out, count, length);
+    out[4] = static_cast<uint8_t>(count);
+    const size_t body = static_cast<size_t>(length - 4);
+    const bool repeated = last.bytes && last.bytes != out && last.length == length && std::memcmp(last.bytes + 4, out + 4, body) == 0;
+    uint32_t crc = repeated ? last.crc : crc32(out + 4, body);
+    last = {out, length, crc};
+    if (acknowledged) {
+        out[length] = static_cast<uint8_t>(peer.nextexpected);
+        out[length + 1] = static_cast<uint8_t>(peer.nextexpected >> 8);
+        crc = crc32(out + length, ACKNOWLEDGEMENTBYTES, crc);
+        length += ACKNOWLEDGEMENTBYTES;
+    }
+    writedatagramcrc(out, crc);
+    return length;
 }
 
 void channelendflush(PeerRec& peer, const ChannelFlushRec& flush) {
@@ -163,6 +184,7 @@ void channelflush(PeerRec& peer, const PacketRingRec& ring, bool renewnewest, Da
     ChannelFlushRec flush;
     channelbeginflush(peer, renewnewest, flush);
     uint8_t bytes[DATAGRAMLIMIT];
-    while (const int32_t length = channelnextdatagram(peer, ring, flush, bytes)) send(context, bytes, length);
+    DatagramBodyRec last{nullptr, 0, 0};
+    while (const int32_t length = channelnextdatagram(peer, ring, flush, last, bytes)) send(context, bytes, length);
     channelendflush(peer, flush);
 }

@@ -24,10 +24,14 @@ struct SentSlotRec {
     int16_t timer;     // 0 .. RESENDNOW
 };
 
+// Packets this short (moves, most game packets) are held in their slot, not in the receive ring.
+constexpr int32_t SLOTBYTES = 8;
+
 struct ReceivedSlotRec {
-    int16_t offset;  // of the data in the receive ring
+    int16_t offset;  // of the data in the receive ring; -1 while it is in `held`
     int16_t length;  // 0 = empty
     uint8_t flags;
+    uint8_t held[SLOTBYTES];
 };
 
 struct PingSlotRec {
@@ -95,6 +99,22 @@ struct ChannelFlushRec {
     bool sent;      // a datagram went
     bool finished;  // nothing more is due
 };
+// The datagram a flush wrote last, up to its acknowledgement, and the running CRC-32 of those
+// bytes: the next one that begins with the same bytes (a broadcast to players at the same
+// sequence) takes the checksum over instead of reading them again.
+struct DatagramBodyRec {
+    const uint8_t* bytes;  // nullptr for none
+    int32_t length;
+    uint32_t crc;
+};
+// Whether a flush of the player would do nothing but note that an acknowledgement is owed (and
+// notes it): nothing is outstanding, and no acknowledgement owed from before may go alone.
+inline bool channelidle(PeerRec& peer, bool renewnewest) {
+    if (peer.nextsend != peer.oldestunacknowledged || (renewnewest && peer.needsacknowledgement == ACKNOWLEDGE_OWED))
+        return false;
+    if (peer.needsacknowledgement != ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_OWED;
+    return true;
+}
 // Starts a flush: with `renewnewest` the newest RESENDWINDOW outstanding packets become due.
 void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush);
 // Writes the next datagram due to the player into `out` (DATAGRAMLIMIT bytes): every outstanding
@@ -102,7 +122,9 @@ void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush);
 // then the acknowledgement when it fits. Its length, or 0 when nothing more is due. With nothing
 // due and `renewnewest`, an acknowledgement owed from before the last flush goes alone: it
 // waits up to a timer tick, so that it usually rides on the answer that follows instead.
-int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, uint8_t* out);
+// `last` is the datagram written before, if it is still there, and becomes this one.
+int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlushRec& flush, DatagramBodyRec& last,
+                            uint8_t* out);
 // Ends the flush: the acknowledgement is no longer owed when a datagram went.
 void channelendflush(PeerRec& peer, const ChannelFlushRec& flush);
 // Sends one datagram; the context is the caller's.

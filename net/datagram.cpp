@@ -67,13 +67,13 @@ bool appendacknowledgement(DatagramWriterRec& writer, uint16_t sequence) {
     return true;
 }
 
-int32_t sealdatagramat(uint8_t* bytes, int32_t count, int32_t length) {
-    bytes[4] = static_cast<uint8_t>(count);
-    writelong(bytes, crc32(bytes + 4, static_cast<size_t>(length - 4)));
-    return length;
-}
+void writedatagramcrc(uint8_t* bytes, uint32_t crc) { writelong(bytes, crc); }
 
-int32_t sealdatagram(DatagramWriterRec& writer) { return sealdatagramat(writer.bytes, writer.count, writer.length); }
+int32_t sealdatagram(DatagramWriterRec& writer) {
+    writer.bytes[4] = static_cast<uint8_t>(writer.count);
+    writelong(writer.bytes, crc32(writer.bytes + 4, static_cast<size_t>(writer.length - 4)));
+    return writer.length;
+}
 
 int32_t encodereliable(uint8_t flags, uint16_t sequence, const uint8_t* data, int32_t length, uint8_t* out) {
     if (length < 1 || length > PACKETLIMIT) return 0;

@@ -59,8 +59,8 @@ bool appendencoded(DatagramWriterRec& writer, const uint8_t* encoded, int32_t le
 bool appendacknowledgement(DatagramWriterRec& writer, uint16_t sequence);
 // Writes the count and the CRC; the datagram's length.
 int32_t sealdatagram(DatagramWriterRec& writer);
-// The same for a datagram of `length` bytes written in place, its sub-packets at offset 5 on.
-int32_t sealdatagramat(uint8_t* bytes, int32_t count, int32_t length);
+// Writes the CRC-32 of the bytes from offset 4 on into the datagram's first four.
+void writedatagramcrc(uint8_t* bytes, uint32_t crc);
 
 // Encodes a reliable sub-packet [flags][length - 1][sequence][data] into `out` (length + 4
 // bytes); the encoded length, or 0 for a length outside 1 .. PACKETLIMIT.

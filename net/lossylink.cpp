@@ -64,4 +64,4 @@ void readnetloss(uint32_t seed) {
     netlosspercent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
 }
 
-bool losenextdatagram() { return netlosspercent > 0 && chance(netlossseed, netlosspercent); }
+bool drawnetloss() { return chance(netlossseed, netlosspercent); }

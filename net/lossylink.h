@@ -38,5 +38,7 @@ extern int32_t netlosspercent;
 extern uint32_t netlossseed;
 // Reads TORVEX_NETLOSS ("percent"); seeds the loss with `seed`.
 void readnetloss(uint32_t seed);
+// Draws from the loss source whether a datagram is lost at netlosspercent.
+bool drawnetloss();
 // Whether the next outgoing datagram is to be lost.
-bool losenextdatagram();
+inline bool losenextdatagram() { return netlosspercent > 0 && drawnetloss(); }

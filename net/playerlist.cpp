@@ -9,7 +9,7 @@ int16_t playercount = 0;
 int16_t localplayer = 0;
 PlayerOrderRec listorder = {NOTWALKED, {}, {}, {}, 0};
 
-static void walklist() {
+void walklist() {
     listorder.walkedfirst = firstplayer;
     std::memcpy(listorder.walkednext, nextplayer, sizeof nextplayer);
     std::memset(listorder.place, -1, sizeof listorder.place);
@@ -19,12 +19,6 @@ static void walklist() {
         listorder.order[count++] = static_cast<int16_t>(p);
     }
     listorder.count = count;
-}
-
-const PlayerOrderRec& currentorder() {
-    if (listorder.walkedfirst != firstplayer || std::memcmp(listorder.walkednext, nextplayer, sizeof nextplayer) != 0)
-        walklist();
-    return listorder;
 }
 
 int playerorder(int16_t order[MAXPLAYERS]) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 constexpr int MAXPLAYERS = 16;  // player slots; player numbers are 0 .. MAXPLAYERS - 1
 
@@ -29,7 +30,13 @@ extern PlayerOrderRec listorder;
 // The walk stops after MAXPLAYERS steps or at a number outside the slots, so a damaged list
 // (from a saved game, say) cannot make a loop over the players run forever.
 int playerorder(int16_t order[MAXPLAYERS]);
+// Walks the list into listorder.
+void walklist();
 // The list's order as playerorder gives it, walked again only when the links have changed.
-const PlayerOrderRec& currentorder();
+inline const PlayerOrderRec& currentorder() {
+    if (listorder.walkedfirst != firstplayer || std::memcmp(listorder.walkednext, nextplayer, sizeof nextplayer) != 0)
+        walklist();
+    return listorder;
+}
 // Whether p is a player of the list.
 bool listedplayer(int p);

@@ -48,19 +48,6 @@ void closenetsocket() {
     netsocket = -1;
 }
 
-uint8_t* socketroom(int32_t* refused) {
-    *refused += sendbatch.count == SOCKETBATCH ? socketsendbatch() : 0;
-    return sendbatch.bytes[sendbatch.count];
-}
-
-int32_t socketcommit(const NetAddress& to, int32_t length) {
-    if (to.kind != ADDRESS_IPV4 || length <= 0 || length > DATAGRAMLIMIT || sendbatch.count == SOCKETBATCH) return 1;
-    const int32_t k = sendbatch.count++;
-    sendbatch.lengths[k] = length;
-    sendbatch.addresses[k] = to;
-    return 0;
-}
-
 int32_t socketqueue(const NetAddress& to, const uint8_t* data, int32_t length) {
     if (to.kind != ADDRESS_IPV4 || length <= 0 || length > DATAGRAMLIMIT) return 1;
     int32_t refused = 0;

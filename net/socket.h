@@ -36,12 +36,6 @@ void closenetsocket();
 // full; the number of datagrams the socket refused on the way (a datagram of another length or
 // to an address of no known kind is refused too).
 int32_t socketqueue(const NetAddress& to, const uint8_t* data, int32_t length);
-// Where the next queued datagram is to be written (DATAGRAMLIMIT bytes), the batch sent first
-// when it is full; *refused counts the datagrams the socket refused on the way.
-uint8_t* socketroom(int32_t* refused);
-// Queues the datagram of 1 .. DATAGRAMLIMIT bytes written at socketroom; 1 when it is refused
-// (another length, or an address of no known kind), else 0.
-int32_t socketcommit(const NetAddress& to, int32_t length);
 // Sends every queued datagram in as few calls as the socket takes them and empties the batch;
 // the number the socket refused (all of them while it is closed).
 int32_t socketsendbatch();
@@ -51,3 +45,18 @@ int32_t socketsendbatch();
 int32_t socketreceivebatch();
 // Waits up to `milliseconds` for a datagram to arrive; true when one waits.
 bool socketwait(int32_t milliseconds);
+// Where the next queued datagram is to be written (DATAGRAMLIMIT bytes), the batch sent first
+// when it is full; *refused counts the datagrams the socket refused on the way.
+inline uint8_t* socketroom(int32_t* refused) {
+    if (sendbatch.count == SOCKETBATCH) *refused += socketsendbatch();
+    return sendbatch.bytes[sendbatch.count];
+}
+// Queues the datagram of 1 .. DATAGRAMLIMIT bytes written at socketroom; 1 when it is refused
+// (another length, or an address of no known kind), else 0.
+inline int32_t socketcommit(const NetAddress& to, int32_t length) {
+    if (to.kind != ADDRESS_IPV4 || length <= 0 || length > DATAGRAMLIMIT || sendbatch.count == SOCKETBATCH) return 1;
+    const int32_t k = sendbatch.count++;
+    sendbatch.lengths[k] = length;
+    sendbatch.addresses[k] = to;
+    return 0;
+}

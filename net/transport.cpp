@@ -178,12 +178,12 @@ void readdatagrams() {
 }
 
 // Sends the player what is due, each datagram written where the socket takes it from.
-static void flushpeer(PeerRec& peer, bool renewnewest) {
+static void flushpeer(PeerRec& peer, bool renewnewest, DatagramBodyRec& last) {
     ChannelFlushRec flush;
     channelbeginflush(peer, renewnewest, flush);
     while (!flush.finished) {
         uint8_t* room = socketroom(&netstats.senderrors);
-        const int32_t length = channelnextdatagram(peer, sendring, flush, room);
+        const int32_t length = channelnextdatagram(peer, sendring, flush, last, room);
         if (length == 0) break;
         netstats.sentbytes += length;
         netstats.sentpackets++;
@@ -196,6 +196,9 @@ void flushtransport() {
     if (!networkon) return;
     const int32_t elapsed = tickcount - lasttimerupdate;
     lasttimerupdate = tickcount;
+    // The newest packets are repeated once per timer tick, not at every read of a fast loop.
+    const bool renewnewest = elapsed > 0;
+    DatagramBodyRec last{nullptr, 0, 0};
     const PlayerOrderRec& walked = currentorder();
     for (int32_t k = 0; k < walked.count; k++) {
         const int q = walked.order[k];
@@ -204,9 +207,9 @@ void flushtransport() {
             peer.needsacknowledgement = ACKNOWLEDGE_NONE;
             continue;
         }
+        if (channelidle(peer, renewnewest)) continue;
         channelage(peer, elapsed);
-        // The newest packets are repeated once per timer tick, not at every read of a fast loop.
-        flushpeer(peer, elapsed > 0);
+        flushpeer(peer, renewnewest, last);
     }
     sendqueued();
 }

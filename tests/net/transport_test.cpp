@@ -103,8 +103,24 @@ TEST_F(TransportTest, BroadcastSkipsTheLocalPlayer) {
     for (int p = 1; p <= 3; p++) EXPECT_EQ(netpeers[p].nextsend, 1);
 }
 
-// A broadcast is stored once; what each player gets must still be his own datagram, with his
-// sequences and his acknowledgement, byte for byte as if written for him alone.
+// The datagram of `packets` with sequences from `first` on and the acknowledgement, written alone.
+std::vector<uint8_t> writtenalone(const std::vector<std::vector<uint8_t>>& packets, uint16_t first, uint16_t acknowledgement) {
+    DatagramWriterRec writer;
+    begindatagram(writer);
+    for (size_t s = 0; s < packets.size(); s++) {
+        uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
+        const int32_t length = encodereliable(0, static_cast<uint16_t>(first + s), packets[s].data(),
+                                              static_cast<int32_t>(packets[s].size()), encoded);
+        appendencoded(writer, encoded, length);
+    }
+    appendacknowledgement(writer, acknowledgement);
+    const int32_t length = sealdatagram(writer);
+    return std::vector<uint8_t>(writer.bytes, writer.bytes + length);
+}
+
+// A broadcast is stored once and players at the same sequence share its checksum; what each
+// player gets must still be his own datagram, with his sequences and his acknowledgement, byte
+// for byte as if written for him alone.
 TEST_F(TransportTest, BroadcastDatagramsEqualOnesWrittenForEachPlayer) {
     rawsendreliable(others[0], transportaddress(), {{0, {2, 'a'}}, {1, {2, 'b'}}}, -1);
     rawsendreliable(others[2], transportaddress(), {{0, {2, 'c'}}}, -1);
@@ -116,26 +132,27 @@ TEST_F(TransportTest, BroadcastDatagramsEqualOnesWrittenForEachPlayer) {
     }
     ASSERT_EQ(netpeers[1].nextexpected, 2);
     ASSERT_EQ(netpeers[3].nextexpected, 1);
-    const std::vector<uint8_t> first = {2, 'x', 'y'}, second = {3}, third = {2, 'z'}, broadcast = {0, 1, 2, 3, 4, 5};
-    transmitpacket(2, first.data(), 3);
-    transmitpacket(2, second.data(), 1);
-    transmitpacket(3, third.data(), 2);
-    transmitpacket(-1, broadcast.data(), 6);
+    const uint16_t acknowledgements[3] = {2, 0, 1};
+    // Every player at sequence 0.
+    const std::vector<uint8_t> together = {0, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    transmitpacket(-1, together.data(), static_cast<int32_t>(together.size()));
     flushtransport();
-    const std::vector<std::vector<uint8_t>> packets[3] = {{broadcast}, {first, second, broadcast}, {third, broadcast}};
-    for (int k = 0; k < 3; k++) {
-        DatagramWriterRec writer;
-        begindatagram(writer);
-        for (size_t s = 0; s < packets[k].size(); s++) {
-            uint8_t encoded[PACKETLIMIT + RELIABLEHEADER];
-            const int32_t length = encodereliable(0, static_cast<uint16_t>(s), packets[k][s].data(),
-                                                  static_cast<int32_t>(packets[k][s].size()), encoded);
-            appendencoded(writer, encoded, length);
-        }
-        appendacknowledgement(writer, netpeers[k + 1].nextexpected);
-        const int32_t length = sealdatagram(writer);
-        EXPECT_EQ(rawreceive(others[k], 200), std::vector<uint8_t>(writer.bytes, writer.bytes + length)) << "player " << k + 1;
-    }
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(rawreceive(others[k], 200), writtenalone({together}, 0, acknowledgements[k])) << "player " << k + 1;
+    for (int k = 0; k < 3; k++) rawsendreliable(others[k], transportaddress(), {}, 1);
+    for (int k = 0; k < 3; k++) socketwait(200);
+    readdatagrams();
+    ASSERT_EQ(outstanding(netpeers[1]) + outstanding(netpeers[2]) + outstanding(netpeers[3]), 0);
+    // Datagrams of the same length that differ: in their sequences, in a packet before the broadcast.
+    const std::vector<uint8_t> first = {2, 'x', 'y'}, second = {2, 'z', 'w'}, broadcast = {0, 1, 2, 3, 4, 5};
+    transmitpacket(2, first.data(), 3);
+    transmitpacket(3, second.data(), 3);
+    transmitpacket(-1, broadcast.data(), 6);
+    transmitpacket(1, broadcast.data(), 6);
+    flushtransport();
+    const std::vector<std::vector<uint8_t>> packets[3] = {{broadcast, broadcast}, {first, broadcast}, {second, broadcast}};
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(rawreceive(others[k], 200), writtenalone(packets[k], 1, acknowledgements[k])) << "player " << k + 1;
 }
 
 TEST_F(TransportTest, FlippedBitIsAReceiveErrorAndIgnored) {
