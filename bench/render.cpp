@@ -12,6 +12,8 @@
 // drawn in mode N (0, 1 or 2), and the CRC-32 of their pixels tells whether a change of the
 // renderer moved any:
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 --mode 2 640x480
+// Mode 3 filters its textures as "gltexturemode" does from the engine's start (3, mipmapped and
+// bilinear); --gltexturemode N chooses another filter.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@
 #include "render/classic/cpuvariants.h"
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
+#include "render/polygon/texturecache.h"
 #include "system/frame.h"
 #include "system/video.h"
 #include "world/engine.h"
@@ -102,6 +105,12 @@ int main(int argc, char** argv) {
         ScreenSize size{};
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             framelimit = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--gltexturemode") == 0 && i + 1 < argc) {
+            texturemode = std::atoi(argv[++i]);
+            if (texturemode < 0 || texturemode >= TEXTUREMODECOUNT) {
+                std::fprintf(stderr, "bench_render: --gltexturemode takes 0 to %d\n", TEXTUREMODECOUNT - 1);
+                return 1;
+            }
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             countedmode = std::atoi(argv[++i]);
             if (countedmode < 0 || countedmode > 2) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/camerapath.h"
+#include "bench/support/driverthreads.h"
 #include "pictures/crc32.h"
 #include "render/classic/masked.h"
 #include "render/classic/scan.h"
@@ -91,7 +92,8 @@ inline void benchopenglmode(const std::vector<CameraView>& path, int width, int 
         std::printf("render mode 3: no OpenGL context here (run with a display, e.g. under Xvfb)\n");
         return;
     }
-    std::printf("render mode 3 on %s\n", glrenderer);
+    std::printf("render mode 3 on %s, %d driver threads, textures %s\n", glrenderer, driverthreads(),
+                texturemodenames[texturemode]);
     auto draw = [&] {
         for (const CameraView& view : path) {
             drawcameraview(view);
