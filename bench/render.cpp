@@ -9,8 +9,8 @@
 // their pixels (for the same command line: the sizes drawn before one move its animations):
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 640x480
 // With --mode N as well, the counted frames are those the comparison of the render modes times,
-// drawn in mode N (0, 1 or 2), and the CRC-32 of their pixels tells whether a change of the
-// renderer moved any:
+// drawn in mode N (0, 1, 2, or 3 on a display, read back from OpenGL), and the CRC-32 of their
+// pixels tells whether a change of the renderer moved any:
 //   valgrind --tool=callgrind --toggle-collect='*countedframe*' bench_render data --frames 60 --mode 2 640x480
 // Mode 3 filters its textures as "gltexturemode" does from the engine's start (3, mipmapped and
 // bilinear); --gltexturemode N chooses another filter.
@@ -38,6 +38,7 @@
 #include "render/classic/cpuvariants.h"
 #include "render/classic/renderstats.h"
 #include "render/classic/view.h"
+#include "render/polygon/models.h"
 #include "render/polygon/texturecache.h"
 #include "system/frame.h"
 #include "system/video.h"
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             countedmode = std::atoi(argv[++i]);
-            if (countedmode < 0 || countedmode > 2) {
-                std::fprintf(stderr, "bench_render: --mode takes 0, 1 or 2\n");
+            if (countedmode < 0 || countedmode > 3) {
+                std::fprintf(stderr, "bench_render: --mode takes 0, 1, 2 or 3\n");
                 return 1;
             }
         } else if (std::sscanf(argv[i], "%dx%d", &size.width, &size.height) == 2 && size.width >= 64 &&
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     resetvoxels();
+    resetmodels();  // as the engine's start does: no tile is bound to a model
     if (loadvoxel(0, "voxel000.dmq") == 0) tilevoxel[120] = 0;
     if (loadvoxel(1, "voxel001.dmq") == 0) tilevoxel[110] = 1;
     makesingleplayerlist();
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
     for (const LevelView& view : path) views.push_back(CameraView{view.x, view.y, view.z, view.angle, view.sector});
     if (framelimit > 0 && countedmode >= 0) {
         for (const ScreenSize& size : sizes) {
-            const uint32_t checksum = countpolygonmode(views, size.width, size.height, countedmode);
+            const uint32_t checksum = countedmode == 3 ? countopenglmode(views, size.width, size.height)
+                                                       : countpolygonmode(views, size.width, size.height, countedmode);
             std::printf("render mode %d %dx%d: %d frames counted, frames' CRC-32 %08x\n", countedmode, size.width,
                         size.height, frames, checksum);
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SDL_opengl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -84,6 +85,35 @@ inline uint32_t countpolygonmode(const std::vector<CameraView>& path, int width,
     return checksum;
 }
 
+// Processor time of the whole process, all its threads, in seconds.
+inline double processorseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The path in mode 3, once to warm up and once counted, in a window of its own; the CRC-32 of
+// the counted frames' pixels as OpenGL reads them back (0 without an OpenGL context).
+inline uint32_t countopenglmode(const std::vector<CameraView>& path, int width, int height) {
+    const int32_t savedwidth = screenwidth, savedheight = screenheight;
+    if (startsystem() != 0 || setgraphicsmode(0, width, height, 32) != 0 || rendermode != 3) {
+        std::printf("render mode 3: no OpenGL context here (run with a display, e.g. under Xvfb)\n");
+        return 0;
+    }
+    for (const CameraView& view : path) drawcameraview(view);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    uint32_t checksum = 0;
+    for (const CameraView& view : path) {
+        countedframeofcomparison(view);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        checksum = crc32(pixels.data(), pixels.size(), checksum);
+    }
+    stopsystem();
+    setscreensize(savedwidth, savedheight);
+    return checksum;
+}
+
 // Mode 3 in a window of its own, each frame finished by OpenGL before the next; nothing when no
 // OpenGL context can be had (no display).
 inline void benchopenglmode(const std::vector<CameraView>& path, int width, int height, double softwareseconds) {
@@ -106,12 +136,17 @@ inline void benchopenglmode(const std::vector<CameraView>& path, int width, int 
     draw();
     const double frames = static_cast<double>(path.size());
     const double lookups = texturelookups / frames, polygons = polygonsdrawn / frames, calls = gldrawcalls / frames;
+    const double processorbefore = processorseconds();
     const double seconds = fastestpass(draw);
+    // The driver's threads and ours together, over the timed passes and their warm-up: the work a
+    // frame costs, which other programs on a busy machine stretch less than they stretch the time.
+    const double processor = (processorseconds() - processorbefore) / ((POLYGONMODEPASSES + 1) * frames);
     const double pixels = static_cast<double>(width) * height * frames;
     std::printf("render mode 3 %dx%d with sprites: %zu views, %.1f frames per second, %.2f ns per pixel (%.2fx mode 2), "
-                "%.1f texture-cache look-ups, %.1f polygons and %.1f draw calls per frame, %d textures\n",
-                width, height, path.size(), frames / seconds, seconds * 1e9 / pixels, seconds / softwareseconds, lookups,
-                polygons, calls, texturecount);
+                "%.3f ms of processor time per frame, %.1f texture-cache look-ups, %.1f polygons and %.1f draw calls "
+                "per frame, %d textures\n",
+                width, height, path.size(), frames / seconds, seconds * 1e9 / pixels, seconds / softwareseconds,
+                processor * 1e3, lookups, polygons, calls, texturecount);
     stopsystem();
     setscreensize(savedwidth, savedheight);
 }
