@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/cliplines.h"
+#include "geometry/heights.h"
 #include "geometry/pushclear.h"
 #include "geometry/slidemove.h"
 #include "geometry/verticalrange.h"
@@ -149,6 +150,34 @@ TEST_F(Collision, HighStepPassesWhileTheBodyIsAboveIt) {
     Body body{1800, 1024, FIXTUREFLOOR - 257 - ROOM, 0};
     EXPECT_EQ(slide(body, 1000, 0), 0);
     EXPECT_EQ(body.sector, 1);
+}
+
+// A step onto a sloped floor is judged where the move crosses the portal, not where it starts:
+// moving up the slope from beside a low part of it meets a step too high, and moving down it
+// from beside a high part meets one low enough.
+TEST_F(Collision, ASlopedStepIsJudgedWhereTheMoveCrossesThePortal) {
+    loadplan(steprooms(0, FIXTURECEILING, false));
+    sectors[1].floorflags |= PLANE_SLOPED;
+    sectors[1].floorslope = -64;
+    auto rise = [](int32_t y) { return FIXTUREFLOOR - floorheightat(1, FIXTUREROOM, y); };
+    ASSERT_LT(rise(100), rise(1900)) << "the floor rises away from the east room's first wall";
+    int32_t edge = 0;  // the first y along the portal where the step is too high to climb
+    while (edge < FIXTUREROOM && rise(edge) <= 256) ++edge;
+    ASSERT_GT(edge, 200);
+    ASSERT_LT(edge, FIXTUREROOM - 200);
+    struct Case {
+        int32_t starty, dy;
+        bool climbs;
+    } cases[] = {
+        {edge - 50, 400, false},  // starts beside a climbable step, crosses beyond the edge
+        {edge + 50, -400, true},  // starts beside a high step, crosses below the edge
+    };
+    for (const Case &c : cases) {
+        Body body{1800, c.starty, FIXTUREFLOOR - 100, 0};
+        const int32_t hit = slide(body, 1000, c.dy);
+        EXPECT_EQ(hit == 0, c.climbs) << c.starty;
+        EXPECT_EQ(body.sector, c.climbs ? 1 : 0) << c.starty;
+    }
 }
 
 TEST_F(Collision, ASkyCeilingNeverBlocksOnHeight) {
