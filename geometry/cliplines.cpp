@@ -22,34 +22,24 @@ int boxtouchesline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int
     return (dx > 0 ? q : p) < (dy <= 0 ? s : r) ? 0 : 2;
 }
 
-namespace {
-
-// Whether each sector is listed in clipsectors, so that listing one is not a walk of the list.
-bool clipsectorlisted[SECTORLIMIT];
-
-bool markable(int sector) { return sector >= 0 && sector < SECTORLIMIT; }
-
-}  // namespace
+uint32_t clipsectorstamp[SECTORLIMIT];
+uint32_t clippass = 1;  // no sector is listed before the first list is started
 
 void startclipping(int sector) {
-    for (int k = 0; k < clipsectorcount; ++k)
-        if (markable(clipsectors[k])) clipsectorlisted[clipsectors[k]] = false;
+    if (++clippass == 0) {
+        // After 2^32 lists the stamps would come round again: forget them all.
+        for (uint32_t &stamp : clipsectorstamp) stamp = 0;
+        clippass = 1;
+    }
     cliplinecount = 0;
     clipsectorcount = 0;
     addclipsector(sector);
 }
 
-bool isclipsector(int sector) {
-    if (markable(sector)) return clipsectorlisted[sector];
+bool isclipsectorunstamped(int sector) {
     for (int k = 0; k < clipsectorcount; ++k)
         if (clipsectors[k] == sector) return true;
     return false;
-}
-
-void addclipsector(int sector) {
-    if (clipsectorcount >= CLIPSECTORLIMIT || isclipsector(sector)) return;
-    clipsectors[clipsectorcount++] = static_cast<int16_t>(sector);
-    if (markable(sector)) clipsectorlisted[sector] = true;
 }
 
 namespace {

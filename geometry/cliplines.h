@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "world/records.h"
+
 // One blocking segment, already grown by the body's size; a body may not cross it from its
 // front side, (y - y1) * (x2 - x1) >= (x - x1) * (y2 - y1).
 struct ClipLineRec {
@@ -57,6 +59,11 @@ int boxtouchesline(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int
 // |value|, wrapping for the most negative value as the rest of the world arithmetic does.
 inline int32_t wrappingabs(int32_t value) { return value < 0 ? -value : value; }
 
+// For each sector, the list of clipsectors that holds it: the sector is listed when its stamp
+// is clippass, which startclipping moves on, so that starting a list clears nothing.
+extern uint32_t clipsectorstamp[SECTORLIMIT];
+extern uint32_t clippass;
+
 // Empties the clip lines and starts the sector list with `sector`.
 void startclipping(int sector);
 
@@ -66,11 +73,22 @@ inline void addclipline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     cliplines[cliplinecount++] = {x1, y1, x2, y2, static_cast<int16_t>(hitcode)};
 }
 
-// Appends the sector to clipsectors unless it is listed already.
-void addclipsector(int sector);
+// Whether a sector number outside 0 .. SECTORLIMIT - 1 is listed in clipsectors.
+bool isclipsectorunstamped(int sector);
 
-// Whether the sector is listed in clipsectors.
-bool isclipsector(int sector);
+// Whether the sector is listed in clipsectors. Inline, as addclipsector: every portal a
+// query looks through asks it.
+inline bool isclipsector(int sector) {
+    if (sector >= 0 && sector < SECTORLIMIT) return clipsectorstamp[sector] == clippass;
+    return isclipsectorunstamped(sector);
+}
+
+// Appends the sector to clipsectors unless it is listed already.
+inline void addclipsector(int sector) {
+    if (clipsectorcount >= CLIPSECTORLIMIT || isclipsector(sector)) return;
+    clipsectors[clipsectorcount++] = static_cast<int16_t>(sector);
+    if (sector >= 0 && sector < SECTORLIMIT) clipsectorstamp[sector] = clippass;
+}
 
 // Moves (endx, endy), which starts at the goal, back to the nearest crossing of a clip line
 // on the path from (x, y), just in front of it. Returns the last line taken, or -1.
