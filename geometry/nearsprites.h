@@ -39,8 +39,13 @@ inline uint64_t walkkey(int sprite) {
 }
 
 // Orders nearsprites by the place of their sector in clipsectors (marked), then by sector list
-// order.
+// order: by sorting their walk keys, or, where the lists of clipsectors are short beside what
+// was found, by walking those lists and picking what was found.
 void ordernearsprites();
+
+// Marks of sprites found near a question, for picking them out of a walk of the lists: zero
+// outside the questions that set them.
+extern uint8_t nearspritemark[SPRITELIMIT];
 
 // Calls `visit` for each sprite of clipsectors filed in the cells and each roaming sprite of
 // clipsectors, in no particular order. The sectors must be marked.

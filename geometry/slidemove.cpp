@@ -1,7 +1,6 @@
 // Gathering the clip lines of a move, the sliding rounds and the sector at the end.
 #include "geometry/slidemove.h"
 
-#include <algorithm>
 
 #include "geometry/cliplines.h"
 #include "geometry/heights.h"
@@ -262,15 +261,16 @@ bool linemeetsbox(const ClipLineRec &line, const ClipBox &box) {
 // When the full gathering may reach the line limit, what it keeps follows from where it puts
 // each line: a line is kept when fewer than CLIPLINELIMIT lines come before it. The walls of
 // clipsectors[k] come after the walls and sprites of the sectors before it, and a sprite after
-// those walls and every sprite the walk meets before it; the sprites away from the path (all
-// upright, two lines each) are counted between those near it.
-int16_t wallplace[CLIPLINELIMIT];          // for each wall line kept, its place among the walls' lines
-int32_t wallsbefore[CLIPSECTORLIMIT + 1];  // wall lines of clipsectors[0 .. k - 1]
-int32_t sectorspritelines[CLIPSECTORLIMIT + 1];  // sprite lines of clipsectors[k - 1], then of those before k
-uint64_t awaykeys[SPRITELIMIT];            // walk keys of the line-adding sprites away from the path
-uint64_t nearkeys[SPRITELIMIT];            // walk keys of nearsprites
-uint8_t nearlines[SPRITELIMIT];            // lines each of nearsprites adds
-int32_t gaplines[SPRITELIMIT + 1];         // lines of the sprites away from the path before nearsprites[n]
+// those walls and every sprite the walk meets before it; a walk of the lists that picks the
+// sprites marked near the path and counts those marked away from it (all upright, two lines
+// each) tells those places.
+int16_t wallplace[CLIPLINELIMIT];                // for each wall line kept, its place among the walls' lines
+int32_t wallsbefore[CLIPSECTORLIMIT + 1];        // wall lines of clipsectors[0 .. k - 1]
+int32_t spriteslinesbefore[CLIPSECTORLIMIT + 1];  // sprite lines of clipsectors[0 .. k - 1]
+int32_t nearplace[SPRITELIMIT];                  // sprite lines the walk meets before nearsprites[n]
+int16_t markedsprites[SPRITELIMIT];              // every sprite marked, near the path or away
+constexpr uint8_t MARKNEAR = 1;
+constexpr uint8_t MARKAWAY = 2;
 
 // The lines the sprite adds in the full gathering, counted by gathering it at the start of the
 // clip lines, which hold nothing needed then.
@@ -295,50 +295,59 @@ bool squaremeetspath(int sprite, const MoveShape &move, const ClipBox &path) {
                static_cast<uint32_t>(path.bottom - path.top + 2 * r);
 }
 
-// The sprites near the path in walk order, with the places of the full gathering when
-// `counted`: every sprite of clipsectors the grid files in the reach box's cells is looked at.
+// The sprites near the path in walk order, with the places the full gathering gives their
+// lines: every sprite of clipsectors the grid files in the reach box's cells is looked at.
 // False when the grid cannot answer.
 bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &path) {
     NearCells cells;
     if (!nearcellsof(move.reach.left, move.reach.top, move.reach.right, move.reach.bottom, cells)) return false;
     const uint32_t spritemask = clipmask >> 16;
+    int marked = 0;
+    auto mark = [&](int sprite, uint8_t kind) {
+        nearspritemark[sprite] = kind;
+        markedsprites[marked++] = static_cast<int16_t>(sprite);
+    };
     marknearsectors();
-    nearspritecount = 0;
-    int away = 0;
     visitnearsprites(cells, [&](int sprite) {
         const SpriteRec &body = sprites[sprite];
         if (!(static_cast<uint16_t>(body.flags) & spritemask)) return;
         if (spritealignment(sprite) != ALIGN_UPRIGHT) {
-            nearsprites[nearspritecount++] = static_cast<int16_t>(sprite);
+            mark(sprite, MARKNEAR);
             return;
         }
         const bool nearpath = squaremeetspath(sprite, move, path);
         if (!nearpath && !inreach(body, move)) return;
         if (!meetsspriteheight(sprite, move)) return;
-        if (nearpath)
-            nearsprites[nearspritecount++] = static_cast<int16_t>(sprite);
-        else
-            awaykeys[away++] = walkkey(sprite);
+        mark(sprite, nearpath ? MARKNEAR : MARKAWAY);
     });
-    ordernearsprites();
-    for (int k = 0; k <= clipsectorcount; ++k) sectorspritelines[k] = 0;
-    for (int n = 0; n < nearspritecount; ++n) {
-        const int sprite = nearsprites[n];
-        nearkeys[n] = walkkey(sprite);
-        nearlines[n] = static_cast<uint8_t>(spritealignment(sprite) == ALIGN_UPRIGHT ? 2 * inreach(sprites[sprite], move)
-                                                                                     : linesofsprite(sprite, move));
-        sectorspritelines[nearspriteslot[n]] += nearlines[n];
-        gaplines[n] = 0;
-    }
-    gaplines[nearspritecount] = 0;
-    for (int a = 0; a < away; ++a) {
-        const uint64_t key = awaykeys[a];
-        const int before = static_cast<int>(std::lower_bound(nearkeys, nearkeys + nearspritecount, key) - nearkeys);
-        gaplines[before] += 2;
-        sectorspritelines[key >> WALKRANKBITS] += 2;
-    }
     clearnearsectors();
-    for (int k = 1; k <= clipsectorcount; ++k) sectorspritelines[k] += sectorspritelines[k - 1];
+    int unmet = marked;
+    int32_t lines = 0;
+    nearspritecount = 0;
+    for (int k = 0; k < clipsectorcount; ++k) {
+        spriteslinesbefore[k] = lines;
+        int steps = 0;
+        for (int s = sectorfirstsprite[clipsectors[k]]; s >= 0 && unmet > 0 && steps < SPRITELIMIT;
+             s = sectornextsprite[s], ++steps) {
+            const uint8_t kind = nearspritemark[s];
+            if (kind == 0) continue;
+            nearspritemark[s] = 0;
+            unmet--;
+            if (kind == MARKAWAY) {
+                lines += 2;
+                continue;
+            }
+            nearsprites[nearspritecount] = static_cast<int16_t>(s);
+            nearspriteslot[nearspritecount] = static_cast<uint16_t>(k + 1);
+            nearplace[nearspritecount++] = lines;
+            lines += spritealignment(s) == ALIGN_UPRIGHT ? 2 * inreach(sprites[s], move) : linesofsprite(s, move);
+        }
+    }
+    // A list that does not hold what the grid counts in it: the lists answer for themselves.
+    if (unmet > 0) {
+        for (int n = 0; n < marked; ++n) nearspritemark[markedsprites[n]] = 0;
+        return false;
+    }
     return true;
 }
 
@@ -382,10 +391,9 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
     }
     cliplinecount = 0;
     int wall = 0, near = 0;
-    int32_t spritesbefore = 0;  // with `counted`: lines of the sprites the walk meets before the next one
     for (int k = 0; k < clipsectorcount; ++k) {
         for (; wall < wallsend[k]; ++wall)
-            if (!counted || wallplace[wall] + sectorspritelines[k] < CLIPLINELIMIT)
+            if (!counted || wallplace[wall] + spriteslinesbefore[k] < CLIPLINELIMIT)
                 cliplines[cliplinecount++] = walllines[wall];
         for (; near < nearspritecount && nearspriteslot[near] == k + 1; ++near) {
             const int first = cliplinecount;
@@ -397,10 +405,8 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
             else if (inreach(sprites[sprite], move))
                 adduprightlines(sprite, move);
             if (counted) {
-                spritesbefore += gaplines[near];
-                const int32_t room = CLIPLINELIMIT - wallsbefore[k + 1] - spritesbefore;
+                const int32_t room = CLIPLINELIMIT - wallsbefore[k + 1] - nearplace[near];
                 if (cliplinecount - first > room) cliplinecount = first + (room > 0 ? room : 0);
-                spritesbefore += nearlines[near];
             }
             // An upright sprite kept meets the path box, so its lines lie near the start.
             if (upright) continue;
