@@ -57,8 +57,8 @@ int tracecliplines(int32_t x, int32_t y, int32_t &endx, int32_t &endy) {
         const int32_t dx = line.x2 - line.x1;
         const int32_t dy = line.y2 - line.y1;
         int32_t n = (y - line.y1) * dx - (x - line.x1) * dy;
-        if (n <= 0) continue;
-        if ((endx - line.x1) * dy < (endy - line.y1) * dx) continue;
+        // One branch for both sides: each alone goes either way at random.
+        if ((n <= 0) | ((endx - line.x1) * dy < (endy - line.y1) * dx)) continue;
         const int32_t vx = endx - x;
         const int32_t vy = endy - y;
         if ((line.x1 - x) * vy < (line.y1 - y) * vx) continue;
