@@ -116,7 +116,7 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
 [[noreturn]] void runmachine(const MachinePlan& plan, const std::string& directory, int out, int control) {
     if (chdir(directory.c_str()) != 0) _exit(2);
     engineinit();
-    loadpics("tiles000.art", 1048576);
+    if (loadpics("tiles000.art", 1048576) != 0 || !createstartuptiles()) _exit(2);
     starttimer(FASTTIMER);
     NetScriptRec script{};
     if (plan.host) {

@@ -18,14 +18,14 @@ void clearearliergame() {
     lastuse = NearTagRec{-1, -1, -1, 0};
 }
 
+bool createstartuptiles() { return createtile(34, 128, 128) && createtile(9215, 64, 64); }
+
 #ifdef TORVEX_DATA_DIR
 
 void startrecordedworld(int listed, const std::vector<MoveRec>& moves) {
     char previous[PATH_MAX];
     ASSERT_NO_FATAL_FAILURE(readdemodata(previous));
-    // The tiles the game creates at start-up: a shot turns a wall of tile 48 into the composite.
-    ASSERT_TRUE(createtile(34, 128, 128));
-    ASSERT_TRUE(createtile(9215, 64, 64));
+    ASSERT_TRUE(createstartuptiles());
     clearearliergame();
     ASSERT_EQ(setuplevel("vozuzaro.map"), 0);
     demoheader = DemoHeader{};

@@ -12,6 +12,11 @@
 // the last use search), so that a level started next begins as in a new game process.
 void clearearliergame();
 
+// Creates the tiles the game creates at start-up, after the art is loaded; their being there
+// decides what the world does (a shot turns a wall of tile 48 into the composite). False when a
+// tile cannot be made.
+bool createstartuptiles();
+
 // Starts the demo level as the game starts it for a recording of `listed` players (the tables,
 // the art and the game's created tiles read in the data directory), with `moves` to play.
 // Call it inside ASSERT_NO_FATAL_FAILURE; leaves the working directory in the data directory.
