@@ -96,14 +96,22 @@ void gatherwalls(int sector, const MoveShape &move, uint32_t clipmask) {
 }
 
 // The two lines of an upright sprite that stands in the reach box and the height window.
-void adduprightlines(int sprite, const MoveShape &move) {
+// Inline, and both lines stored at once below the limit: crowded moves add thousands.
+[[gnu::always_inline]] inline void adduprightlines(int sprite, const MoveShape &move) {
     const SpriteRec &body = sprites[sprite];
     const int32_t radius = move.bodyradius + 4 * body.clipradius;
     const int32_t a = signedlike(radius, move.dx);
     const int32_t b = signedlike(radius, move.dy);
-    const int32_t code = HIT_SPRITE + sprite;
-    addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
-    addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
+    const int16_t code = static_cast<int16_t>(HIT_SPRITE + sprite);
+    const int count = cliplinecount;
+    if (count + 2 > CLIPLINELIMIT) {
+        addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
+        addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
+        return;
+    }
+    cliplines[count] = {body.x - a, body.y - a, body.x - a, body.y + a, code};
+    cliplines[count + 1] = {body.x + b, body.y - b, body.x - b, body.y - b, code};
+    cliplinecount = count + 2;
 }
 
 bool inreach(const SpriteRec &body, const MoveShape &move) {
