@@ -1,12 +1,16 @@
 // The in-game packet layouts.
 #include "game/net/gamepackets.h"
 
+#include <array>
 #include <cstring>
 
-// The bytes the fields of a packet 1's flags take.
-static int32_t fieldcount(uint8_t flags) {
-    return (flags & 1) + (flags >> 1 & 1) + (flags >> 2 & 1) + (flags >> 3 & 1) + (flags >> 4 & 1);
-}
+// The bytes the fields of a packet 1's flags take, for each value of its five flag bits.
+constexpr std::array<uint8_t, 32> FIELDBYTES = [] {
+    std::array<uint8_t, 32> bytes{};
+    for (uint32_t flags = 0; flags < 32; flags++)
+        for (uint32_t bit = 1; bit < 32; bit <<= 1) bytes[flags] = static_cast<uint8_t>(bytes[flags] + ((flags & bit) != 0));
+    return bytes;
+}();
 
 static uint8_t changedfields(const MoveRec& now, const MoveRec& last) {
     uint8_t flags = 0;
@@ -103,7 +107,7 @@ int32_t writeslavemove(const MoveRec& move, MoveRec* last, uint8_t out[PACKETLIM
 bool readslavemove(const uint8_t* packet, int32_t length, MoveRec* move) {
     if (length < 2) return false;
     const uint8_t flags = packet[1];
-    if (2 + fieldcount(flags) > length) return false;
+    if (2 + FIELDBYTES[flags & 31] > length) return false;
     int32_t at = 2;
     if (flags & MOVEFIELD_FORWARD) move->forward = static_cast<int8_t>(packet[at++]);
     if (flags & MOVEFIELD_STRAFE) move->strafe = static_cast<int8_t>(packet[at++]);
