@@ -5,8 +5,6 @@
 
 #include "pictures/crc32.h"
 
-static int32_t slot(uint16_t sequence) { return sequence & (SENDWINDOW - 1); }
-static uint16_t distance(uint16_t from, uint16_t to) { return static_cast<uint16_t>(to - from); }
 
 void resetpeer(PeerRec& peer) {
     std::memset(&peer, 0, sizeof peer);
@@ -14,14 +12,6 @@ void resetpeer(PeerRec& peer) {
     peer.resendtimeout = RESENDTIMEOUTRESET;
     peer.resendwindow = RESENDWINDOW;
     for (PingSlotRec& ping : peer.pings) ping = {0, -1};
-}
-
-
-ChannelResult channelqueue(PeerRec& peer, int32_t offset, int32_t size) {
-    if (outstanding(peer) >= SENDWINDOW - 1) return CHANNEL_FULL;
-    peer.sent[slot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
-    peer.nextsend++;
-    return CHANNEL_STORED;
 }
 
 ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
@@ -34,61 +24,10 @@ ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* dat
     return channelqueue(peer, offset, size);
 }
 
-// Keeps a received packet of 1 .. PACKETLIMIT bytes in an empty slot; false when the ring has no room.
-static bool holdreceived(ReceivedSlotRec& held, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
-    int32_t offset = -1;
-    if (length <= SLOTBYTES)
-        std::memcpy(held.held, data, static_cast<size_t>(length));
-    else if ((offset = ringstore(ring, data, length)) < 0)
-        return false;
-    held.offset = static_cast<int16_t>(offset);
-    held.length = static_cast<int16_t>(length);
-    held.flags = flags;
-    return true;
-}
-
-static void releasereceived(ReceivedSlotRec& held, PacketRingRec& ring) {
-    if (held.offset >= 0) ringrelease(ring, held.offset, held.length);
-    held.offset = -1;
-    held.length = 0;
-}
-
-ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
-    if (peer.needsacknowledgement == ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_ARRIVED;
-    if (distance(peer.nextexpected, sub.sequence) >= SENDWINDOW) return CHANNEL_IGNORED;
-    ReceivedSlotRec& held = peer.received[slot(sub.sequence)];
-    if (held.length != 0) return CHANNEL_IGNORED;
-    return holdreceived(held, ring, sub.data, sub.length, sub.flags) ? CHANNEL_STORED : CHANNEL_FULL;
-}
-
-void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence) {
-    // An acknowledgement outside what was sent is stale (it arrived late) or false.
-    if (distance(peer.oldestunacknowledged, sequence) > outstanding(peer)) return;
-    for (; peer.oldestunacknowledged != sequence; peer.oldestunacknowledged++) {
-        SentSlotRec& sent = peer.sent[slot(peer.oldestunacknowledged)];
-        ringrelease(ring, sent.offset, sent.length);
-        sent = {};
-    }
-    SentSlotRec& oldest = peer.sent[slot(sequence)];
-    if (sequence != peer.nextsend && oldest.length != 0) oldest.timer = RESENDNOW;
-}
-
-int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags) {
-    ReceivedSlotRec& held = peer.received[slot(peer.nextexpected)];
-    if (held.length == 0) return 0;
-    const int32_t length = held.length;
-    *flags = held.flags;
-    if ((held.flags & SUBPACKET_CONTROL) == 0)
-        std::memcpy(buffer, held.offset < 0 ? held.held : ring.bytes + held.offset, static_cast<size_t>(length));
-    releasereceived(held, ring);
-    peer.nextexpected++;
-    return length;
-}
-
 bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
     const uint16_t sequence = static_cast<uint16_t>(peer.nextexpected - 1);
-    ReceivedSlotRec& held = peer.received[slot(sequence)];
-    if (held.length != 0 || length < 1 || length > PACKETLIMIT || !holdreceived(held, ring, data, length, flags)) return false;
+    ReceivedSlotRec& held = peer.received[sequenceslot(sequence)];
+    if (held.length != 0 || length < 1 || length > PACKETLIMIT || !channelhold(held, ring, data, length, flags)) return false;
     peer.nextexpected = sequence;
     return true;
 }
@@ -97,20 +36,20 @@ void channeldropbeyondgap(PeerRec& peer, PacketRingRec& ring, bool keepfirstonly
     uint16_t sequence = peer.nextexpected;
     int32_t step = 0;
     const int32_t keep = keepfirstonly ? 1 : SENDWINDOW;
-    while (step < keep && peer.received[slot(sequence)].length != 0) {
+    while (step < keep && peer.received[sequenceslot(sequence)].length != 0) {
         sequence++;
         step++;
     }
     for (; step < SENDWINDOW; step++, sequence++) {
-        ReceivedSlotRec& held = peer.received[slot(sequence)];
-        if (held.length != 0) releasereceived(held, ring);
+        ReceivedSlotRec& held = peer.received[sequenceslot(sequence)];
+        if (held.length != 0) channelrelease(held, ring);
     }
 }
 
 void channelage(PeerRec& peer, int32_t elapsed) {
     if (elapsed <= 0) return;
     for (uint16_t s = peer.oldestunacknowledged; s != peer.nextsend; s++) {
-        SentSlotRec& sent = peer.sent[slot(s)];
+        SentSlotRec& sent = peer.sent[sequenceslot(s)];
         if (sent.length == 0) continue;
         sent.timer = static_cast<int16_t>(elapsed >= RESENDNOW - sent.timer ? RESENDNOW : sent.timer + elapsed);
     }
@@ -126,7 +65,7 @@ void channelbeginflush(PeerRec& peer, bool renewnewest, ChannelFlushRec& flush) 
     uint16_t newest = peer.nextsend;
     for (int k = 0; renewnewest && k < peer.resendwindow && newest != peer.oldestunacknowledged; k++) {
         newest--;
-        SentSlotRec& sent = peer.sent[slot(newest)];
+        SentSlotRec& sent = peer.sent[sequenceslot(newest)];
         if (sent.length != 0) sent.timer = RESENDNOW;
     }
 }
@@ -138,7 +77,7 @@ int32_t channelnextdatagram(PeerRec& peer, const PacketRingRec& ring, ChannelFlu
     int32_t count = 0;
     uint16_t next = flush.next;
     for (; next != peer.nextsend; next++) {
-        SentSlotRec& sent = peer.sent[slot(next)];
+        SentSlotRec& sent = peer.sent[sequenceslot(next)];
         if (sent.length == 0 || sent.timer < peer.resendtimeout) continue;
         if (count == SUBPACKETLIMIT || sent.length > DATAGRAMLIMIT - length) break;
         // The sequence is written from the slot: a broadcast's stored bytes serve every player.

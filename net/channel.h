@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "net/address.h"
 #include "net/datagram.h"
@@ -69,21 +70,99 @@ inline int32_t outstanding(const PeerRec& peer) { return static_cast<uint16_t>(p
 // Stores a reliable packet of 1 .. PACKETLIMIT bytes for sending under the next sequence, due at
 // once. CHANNEL_FULL when the window or the ring has no room (nothing is stored).
 ChannelResult channelsend(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);
+// Whether the next expected packet has arrived.
+inline bool channelready(const PeerRec& peer) { return peer.received[peer.nextexpected & (SENDWINDOW - 1)].length != 0; }
+// The channel's steps that every datagram and every delivered packet takes are defined here, so
+// that the transport's loops hold them without a call.
+
+inline int32_t sequenceslot(uint16_t sequence) { return sequence & (SENDWINDOW - 1); }
+inline uint16_t sequencedistance(uint16_t from, uint16_t to) { return static_cast<uint16_t>(to - from); }
+
 // Records a packet already encoded in the ring at `offset` (`size` bytes; this player holds it
 // once) as the next to send, due at once; a broadcast is stored once and queued for each player.
 // CHANNEL_FULL when the window has no room (nothing is recorded).
-ChannelResult channelqueue(PeerRec& peer, int32_t offset, int32_t size);
+inline ChannelResult channelqueue(PeerRec& peer, int32_t offset, int32_t size) {
+    if (outstanding(peer) >= SENDWINDOW - 1) return CHANNEL_FULL;
+    peer.sent[sequenceslot(peer.nextsend)] = {static_cast<int16_t>(offset), static_cast<int16_t>(size), RESENDNOW};
+    peer.nextsend++;
+    return CHANNEL_STORED;
+}
+
+// Copies 1 .. SLOTBYTES bytes with a few fixed-size moves, that may overlap.
+inline void copyshort(uint8_t* to, const uint8_t* from, int32_t length) {
+    static_assert(SLOTBYTES == 8);
+    if (length >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
+}
+
+// Keeps a received packet of 1 .. PACKETLIMIT bytes in an empty slot; false when the ring has no room.
+inline bool channelhold(ReceivedSlotRec& held, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags) {
+    int32_t offset = -1;
+    if (length <= SLOTBYTES)
+        copyshort(held.held, data, length);
+    else if ((offset = ringstore(ring, data, length)) < 0)
+        return false;
+    held.offset = static_cast<int16_t>(offset);
+    held.length = static_cast<int16_t>(length);
+    held.flags = flags;
+    return true;
+}
+
+// Empties a slot that holds a packet.
+inline void channelrelease(ReceivedSlotRec& held, PacketRingRec& ring) {
+    if (held.offset >= 0) ringrelease(ring, held.offset, held.length);
+    held.offset = -1;
+    held.length = 0;
+}
+
 // Stores an arriving reliable sub-packet when its sequence is inside the window and not yet
 // held. CHANNEL_FULL when the ring has no room for it.
-ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub);
+inline ChannelResult channelreceive(PeerRec& peer, PacketRingRec& ring, const SubPacketRec& sub) {
+    if (peer.needsacknowledgement == ACKNOWLEDGE_NONE) peer.needsacknowledgement = ACKNOWLEDGE_ARRIVED;
+    if (sequencedistance(peer.nextexpected, sub.sequence) >= SENDWINDOW) return CHANNEL_IGNORED;
+    ReceivedSlotRec& held = peer.received[sequenceslot(sub.sequence)];
+    if (held.length != 0) return CHANNEL_IGNORED;
+    return channelhold(held, ring, sub.data, sub.length, sub.flags) ? CHANNEL_STORED : CHANNEL_FULL;
+}
+
 // Frees what the player acknowledged (everything before `sequence`, when `sequence` lies between
 // the oldest unacknowledged and the next to send) and makes the oldest still outstanding due.
-void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence);
-// Whether the next expected packet has arrived.
-inline bool channelready(const PeerRec& peer) { return peer.received[peer.nextexpected & (SENDWINDOW - 1)].length != 0; }
+inline void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequence) {
+    // An acknowledgement outside what was sent is stale (it arrived late) or false.
+    if (sequencedistance(peer.oldestunacknowledged, sequence) > outstanding(peer)) return;
+    for (; peer.oldestunacknowledged != sequence; peer.oldestunacknowledged++) {
+        SentSlotRec& sent = peer.sent[sequenceslot(peer.oldestunacknowledged)];
+        ringrelease(ring, sent.offset, sent.length);
+        sent = {};
+    }
+    SentSlotRec& oldest = peer.sent[sequenceslot(sequence)];
+    if (sequence != peer.nextsend && oldest.length != 0) oldest.timer = RESENDNOW;
+}
+
 // Delivers the next expected packet when it has arrived: its length (0 when it has not), its
 // flags, and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
-int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags);
+inline int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags) {
+    ReceivedSlotRec& held = peer.received[sequenceslot(peer.nextexpected)];
+    if (held.length == 0) return 0;
+    const int32_t length = held.length;
+    *flags = held.flags;
+    if ((held.flags & SUBPACKET_CONTROL) == 0) {
+        if (held.offset < 0)
+            copyshort(buffer, held.held, length);
+        else
+            std::memcpy(buffer, ring.bytes + held.offset, static_cast<size_t>(length));
+    }
+    channelrelease(held, ring);
+    peer.nextexpected++;
+    return length;
+}
+
 // Puts the packet just taken back as the next to deliver (its slot and ring bytes were freed by
 // the take and nothing was stored since); false when the ring has no room left for it.
 bool channelreturn(PeerRec& peer, PacketRingRec& ring, const uint8_t* data, int32_t length, uint8_t flags);

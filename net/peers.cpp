@@ -4,10 +4,27 @@
 PeerRec netpeers[MAXPLAYERS];
 int32_t netidentifier = -1;
 uint64_t peerkeys[MAXPLAYERS];
+PeerTableRec peertable;
+
+static int32_t tableplace(uint64_t key) { return static_cast<int32_t>((key * 0x9E3779B97F4A7C15u) >> 58); }
+static_assert(PEERTABLESIZE == 64 && PEERTABLESIZE > 2 * MAXPLAYERS);
+
+static void buildpeertable() {
+    for (int8_t& player : peertable.players) player = -1;
+    peertable.unique = true;
+    for (int q = 0; q < MAXPLAYERS; q++) {
+        if (peerkeys[q] == 0) continue;
+        int32_t place = tableplace(peerkeys[q]);
+        for (; peertable.players[place] >= 0; place = (place + 1) % PEERTABLESIZE)
+            if (peerkeys[peertable.players[place]] == peerkeys[q]) peertable.unique = false;
+        peertable.players[place] = static_cast<int8_t>(q);
+    }
+}
 
 void resetpeers() {
     for (PeerRec& peer : netpeers) resetpeer(peer);
     for (uint64_t& key : peerkeys) key = 0;
+    buildpeertable();
 }
 
 // Stable bubble sort of the list by identifier.
@@ -39,6 +56,7 @@ int addpeeraddress(const NetAddress* address, int32_t identifier) {
     resetpeer(netpeers[p]);
     netpeers[p].address = address ? *address : NetAddress{};
     peerkeys[p] = addresskey(netpeers[p].address);
+    buildpeertable();
     netpeers[p].identifier = identifier;
     nextplayer[p] = -1;
     if (count == 0)
@@ -63,6 +81,14 @@ int findpeer(const NetAddress& address) {
     const uint64_t key = addresskey(address);
     if (key == 0) return -1;
     const PlayerOrderRec& walked = currentorder();
+    if (peertable.unique) {
+        for (int32_t place = tableplace(key); peertable.players[place] >= 0; place = (place + 1) % PEERTABLESIZE) {
+            const int q = peertable.players[place];
+            if (peerkeys[q] == key) return walked.place[q] >= 0 ? q : -1;
+        }
+        return -1;
+    }
+    // With a key twice, the first of them in the list.
     for (int32_t k = 0; k < walked.count; k++)
         if (peerkeys[walked.order[k]] == key) return walked.order[k];
     return -1;

@@ -11,6 +11,15 @@ extern PeerRec netpeers[MAXPLAYERS];  // indexed by player number
 extern int32_t netidentifier;         // this machine's identifier; -1 until the host gave one
 extern uint64_t peerkeys[MAXPLAYERS]; // addresskey of each player's address, for findpeer
 
+// The players by their keys, for findpeer: a key's hash gives its first place here, the next
+// places follow when that one is taken. Built whenever a key changes.
+constexpr int32_t PEERTABLESIZE = 64;
+struct PeerTableRec {
+    int8_t players[PEERTABLESIZE];  // -1: empty
+    bool unique;                    // no two players have the same key: the table gives the one
+};
+extern PeerTableRec peertable;
+
 // Every player's channel back to its start, with no address.
 void resetpeers();
 

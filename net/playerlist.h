@@ -15,6 +15,7 @@ extern int16_t localplayer;             // driven by this machine's controls
 // The list as it was last walked, with the links it was walked from: while firstplayer and
 // nextplayer still hold those links it is the list's order, and the transport, which looks at
 // the order for every datagram, need not walk again.
+static_assert(MAXPLAYERS * sizeof(int16_t) == 4 * sizeof(uint64_t));
 struct PlayerOrderRec {
     int16_t walkedfirst;              // firstplayer at the walk; NOTWALKED before any
     int16_t walkednext[MAXPLAYERS];   // nextplayer at the walk
@@ -34,8 +35,12 @@ int playerorder(int16_t order[MAXPLAYERS]);
 void walklist();
 // The list's order as playerorder gives it, walked again only when the links have changed.
 inline const PlayerOrderRec& currentorder() {
-    if (listorder.walkedfirst != firstplayer || std::memcmp(listorder.walkednext, nextplayer, sizeof nextplayer) != 0)
-        walklist();
+    // The links compared as four 64-bit words: every datagram asks.
+    uint64_t walked[4], now[4];
+    std::memcpy(walked, listorder.walkednext, sizeof walked);
+    std::memcpy(now, nextplayer, sizeof now);
+    const uint64_t changed = (walked[0] ^ now[0]) | (walked[1] ^ now[1]) | (walked[2] ^ now[2]) | (walked[3] ^ now[3]);
+    if (changed != 0 || listorder.walkedfirst != firstplayer) walklist();
     return listorder;
 }
 // Whether p is a player of the list.

@@ -105,12 +105,7 @@ bool ringfits(const PacketRingRec& ring, int32_t length, int32_t count) {
     return true;
 }
 
-void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length) {
-    if (offset < 0 || length <= 0 || offset + length > RINGBYTES) return;
-    if (ring.holders[offset] > 1) {
-        ring.holders[offset]--;
-        return;
-    }
+void ringfree(PacketRingRec& ring, int32_t offset, int32_t length) {
     ring.holders[offset] = 0;
     markbytes(ring, offset, length, false);
 }

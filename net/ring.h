@@ -28,5 +28,13 @@ int32_t ringstore(PacketRingRec& ring, const uint8_t* data, int32_t length);
 void ringshare(PacketRingRec& ring, int32_t offset, int32_t count);
 // Whether `count` packets of `length` bytes stored one after another would all find a place.
 bool ringfits(const PacketRingRec& ring, int32_t length, int32_t count);
+// ringrelease's last step, with offset and length checked: frees the bytes of a packet none holds.
+void ringfree(PacketRingRec& ring, int32_t offset, int32_t length);
 // One holder lets go of a stored packet; its bytes are free once none holds it.
-void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length);
+inline void ringrelease(PacketRingRec& ring, int32_t offset, int32_t length) {
+    if (offset < 0 || length <= 0 || offset + length > RINGBYTES) return;
+    if (ring.holders[offset] > 1)
+        ring.holders[offset]--;
+    else
+        ringfree(ring, offset, length);
+}

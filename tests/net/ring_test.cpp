@@ -1,10 +1,12 @@
 // The packet rings: places taken and freed at random agree with a byte-by-byte model of the
-// same rule, and a packet kept for several holders stays until the last lets go.
+// same rule, a packet kept for several holders stays until the last lets go, and received
+// packets of every length, held in their slot or in the ring, come out as they went in.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "net/channel.h"
 #include "net/lossylink.h"
 #include "net/ring.h"
 
@@ -86,4 +88,21 @@ TEST(PacketRing, ASharedPacketIsFreedByItsLastHolder) {
     }
     ring.position = shared;
     EXPECT_EQ(ringreserve(ring, 40), shared);
+}
+
+TEST(PacketRing, ReceivedPacketsOfEveryLengthComeOutAsTheyWent) {
+    static PeerRec peer;
+    resetpeer(peer);
+    clearring(ring);
+    uint8_t data[PACKETLIMIT], taken[PACKETLIMIT];
+    for (int32_t length = 1; length <= PACKETLIMIT; length++) {
+        for (int32_t k = 0; k < length; k++) data[k] = static_cast<uint8_t>(length * 7 + k);
+        const SubPacketRec sub{0, peer.nextexpected, data, length};
+        ASSERT_EQ(channelreceive(peer, ring, sub), CHANNEL_STORED);
+        uint8_t flags = 0xFF;
+        ASSERT_EQ(channeltake(peer, ring, taken, &flags), length);
+        EXPECT_EQ(flags, 0);
+        EXPECT_EQ(std::memcmp(taken, data, static_cast<size_t>(length)), 0) << length << " bytes";
+    }
+    for (const uint64_t word : ring.inuse) EXPECT_EQ(word, 0u);  // every place taken was given back
 }

@@ -155,6 +155,26 @@ TEST_F(TransportTest, BroadcastDatagramsEqualOnesWrittenForEachPlayer) {
         EXPECT_EQ(rawreceive(others[k], 200), writtenalone(packets[k], 1, acknowledgements[k])) << "player " << k + 1;
 }
 
+TEST_F(TransportTest, PlayersAreFoundByAddressAmongTheListedOnlyAndInListOrder) {
+    for (int k = 0; k < 3; k++) EXPECT_EQ(findpeer(others[k].address), k + 1);
+    RawPeerRec stranger;
+    ASSERT_TRUE(openrawpeer(stranger));
+    EXPECT_EQ(findpeer(stranger.address), -1);
+    EXPECT_EQ(findpeer(NetAddress{}), -1);
+    // A second player at the first one's address: the one earlier in the list answers for both.
+    ASSERT_EQ(addpeeraddress(&others[1].address, 5), 0);
+    EXPECT_EQ(findpeer(others[1].address), 2);
+    nextplayer[1] = 5;  // 0 1 5 2 3, as a change of master reorders the list
+    nextplayer[5] = 2;
+    nextplayer[2] = 3;
+    nextplayer[3] = -1;
+    EXPECT_EQ(findpeer(others[1].address), 5);
+    nextplayer[2] = -1;  // 3 leaves the list
+    EXPECT_EQ(findpeer(others[2].address), -1);
+    EXPECT_EQ(findpeer(others[0].address), 1);
+    closerawpeer(stranger);
+}
+
 TEST_F(TransportTest, FlippedBitIsAReceiveErrorAndIgnored) {
     DatagramWriterRec writer;
     begindatagram(writer);
