@@ -146,12 +146,12 @@ inline void channelacknowledge(PeerRec& peer, PacketRingRec& ring, uint16_t sequ
 }
 
 // Delivers the next expected packet when it has arrived: its length (0 when it has not), its
-// flags, and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
+// flags (0 when it has not), and its data copied to `buffer` (PACKETLIMIT bytes) unless it is a control packet.
 inline int32_t channeltake(PeerRec& peer, PacketRingRec& ring, uint8_t* buffer, uint8_t* flags) {
     ReceivedSlotRec& held = peer.received[sequenceslot(peer.nextexpected)];
+    *flags = held.length == 0 ? 0 : held.flags;
     if (held.length == 0) return 0;
     const int32_t length = held.length;
-    *flags = held.flags;
     if ((held.flags & SUBPACKET_CONTROL) == 0) {
         if (held.offset < 0)
             copyshort(buffer, held.held, length);
