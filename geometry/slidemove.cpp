@@ -96,22 +96,14 @@ void gatherwalls(int sector, const MoveShape &move, uint32_t clipmask) {
 }
 
 // The two lines of an upright sprite that stands in the reach box and the height window.
-// Inline, and both lines stored at once below the limit: crowded moves add thousands.
-[[gnu::always_inline]] inline void adduprightlines(int sprite, const MoveShape &move) {
+void adduprightlines(int sprite, const MoveShape &move) {
     const SpriteRec &body = sprites[sprite];
     const int32_t radius = move.bodyradius + 4 * body.clipradius;
     const int32_t a = signedlike(radius, move.dx);
     const int32_t b = signedlike(radius, move.dy);
-    const int16_t code = static_cast<int16_t>(HIT_SPRITE + sprite);
-    const int count = cliplinecount;
-    if (count + 2 > CLIPLINELIMIT) {
-        addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
-        addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
-        return;
-    }
-    cliplines[count] = {body.x - a, body.y - a, body.x - a, body.y + a, code};
-    cliplines[count + 1] = {body.x + b, body.y - b, body.x - b, body.y - b, code};
-    cliplinecount = count + 2;
+    const int32_t code = HIT_SPRITE + sprite;
+    addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
+    addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
 }
 
 bool inreach(const SpriteRec &body, const MoveShape &move) {
@@ -303,6 +295,31 @@ bool squaremeetspath(int sprite, const MoveShape &move, const ClipBox &path) {
                static_cast<uint32_t>(path.bottom - path.top + 2 * r);
 }
 
+// Which of the two lines of an upright sprite whose square meets the path box meet it too: bit
+// 0 for the line across x, at x - a, bit 1 for the line across y, at y - b. A line that misses
+// the box is passed over by every round as a far wall's line is.
+int facesonpath(int sprite, const MoveShape &move, const ClipBox &path) {
+    const SpriteRec &body = sprites[sprite];
+    const int32_t radius = move.bodyradius + 4 * body.clipradius;
+    const int32_t acrossx = body.x - signedlike(radius, move.dx);
+    const int32_t acrossy = body.y - signedlike(radius, move.dy);
+    return static_cast<int>(acrossx >= path.left && acrossx <= path.right) |
+           static_cast<int>(acrossy >= path.top && acrossy <= path.bottom) << 1;
+}
+
+// The lines of an upright sprite near the path that meet the path box, of the first `room` of
+// its lines.
+void addfacesonpath(int sprite, const MoveShape &move, const ClipBox &path, int32_t room) {
+    const SpriteRec &body = sprites[sprite];
+    const int faces = facesonpath(sprite, move, path);
+    const int32_t radius = move.bodyradius + 4 * body.clipradius;
+    const int32_t a = signedlike(radius, move.dx);
+    const int32_t b = signedlike(radius, move.dy);
+    const int32_t code = HIT_SPRITE + sprite;
+    if ((faces & 1) && room >= 1) addclipline(body.x - a, body.y - a, body.x - a, body.y + a, code);
+    if ((faces & 2) && room >= 2) addclipline(body.x + b, body.y - b, body.x - b, body.y - b, code);
+}
+
 // The sprites near the path in walk order, with the places the full gathering gives their
 // lines: every sprite of clipsectors the grid files in the reach box's cells is looked at.
 // False when the grid cannot answer.
@@ -323,7 +340,7 @@ bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &pat
             mark(sprite, MARKNEAR);
             return;
         }
-        const bool nearpath = squaremeetspath(sprite, move, path);
+        const bool nearpath = squaremeetspath(sprite, move, path) && facesonpath(sprite, move, path) != 0;
         if (!nearpath && !inreach(body, move)) return;
         if (!meetsspriteheight(sprite, move)) return;
         mark(sprite, nearpath ? MARKNEAR : MARKAWAY);
@@ -391,7 +408,8 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
         auto nearpath = [&](int sprite) {
             if (!(static_cast<uint16_t>(sprites[sprite].flags) & spritemask)) return false;
             return spritealignment(sprite) != ALIGN_UPRIGHT ||
-                   (squaremeetspath(sprite, move, path) && meetsspriteheight(sprite, move));
+                   (squaremeetspath(sprite, move, path) && facesonpath(sprite, move, path) != 0 &&
+                    meetsspriteheight(sprite, move));
         };
         const int64_t grow = int64_t{move.bodyradius} + 4 * GRIDSMALLCLIP;
         if (!collectnearsprites(path.left - grow, path.top - grow, path.right + grow, path.bottom + grow, nearpath))
@@ -408,16 +426,14 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
             const int sprite = nearsprites[near];
             // Every upright sprite found lies within the height window.
             const bool upright = spritealignment(sprite) == ALIGN_UPRIGHT;
-            if (!upright)
-                gathersprite(sprite, move);
-            else if (inreach(sprites[sprite], move))
-                adduprightlines(sprite, move);
-            if (counted) {
-                const int32_t room = CLIPLINELIMIT - wallsbefore[k + 1] - nearplace[near];
-                if (cliplinecount - first > room) cliplinecount = first + (room > 0 ? room : 0);
+            const int32_t room = counted ? CLIPLINELIMIT - wallsbefore[k + 1] - nearplace[near] : CLIPLINELIMIT;
+            if (upright) {
+                // Its lines lie near the start, as its square meets the path box.
+                if (inreach(sprites[sprite], move)) addfacesonpath(sprite, move, path, room);
+                continue;
             }
-            // An upright sprite kept meets the path box, so its lines lie near the start.
-            if (upright) continue;
+            gathersprite(sprite, move);
+            if (cliplinecount - first > room) cliplinecount = first + (room > 0 ? room : 0);
             for (int i = first; i < cliplinecount; ++i)
                 if (!linenearstart(cliplines[i], move)) return false;
         }
