@@ -190,7 +190,11 @@ void benchsize(int width, int height) {
         std::printf("%dx%d: no OpenGL context here (run with a display, e.g. under Xvfb)\n", width, height);
         return;
     }
-    std::printf("%dx%d on %s, %d driver threads\n", width, height, glrenderer, driverthreads());
+    GLint depthbits = 0, stencilbits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthbits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilbits);
+    std::printf("%dx%d on %s, %d driver threads, %d depth bits, %d stencil bits\n", width, height, glrenderer,
+                driverthreads(), depthbits, stencilbits);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
