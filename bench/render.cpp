@@ -40,6 +40,7 @@
 #include "render/classic/view.h"
 #include "render/polygon/models.h"
 #include "render/polygon/texturecache.h"
+#include "system/environment.h"
 #include "system/frame.h"
 #include "system/video.h"
 #include "world/engine.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: no data directory %s (give the generated data set)\n", directory);
         return 1;
     }
+    readenvironment();  // TORVEX_NOFOG as the game reads it
     // The pixel routines the engine's start-up would choose (TORVEX_NOP6=TRUE keeps the first ones).
     checkp6setting();
     if (optimisedroutines) selectcpuvariants();
