@@ -9,12 +9,16 @@
 // median batch. Also prints the number of threads the driver runs (llvmpipe reads
 // LP_NUM_THREADS). Sizes as WIDTHxHEIGHT, by default 640x480:
 //   xvfb-run -a -s '-screen 0 1024x768x24' taskset -c 11-14 bench_glfloor 640x480
+// --rounds N draws N rounds instead of 41, and --case TEXT only the cases whose names hold the
+// text, for instruction counts of one case over all threads (less those of "empty frame"):
+//   xvfb-run -a valgrind --tool=callgrind bench_glfloor --rounds 4 --case 'nearest, fragment'
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +29,9 @@
 
 namespace {
 
-constexpr int ROUNDS = 41;
 constexpr int FRAMESPERBATCH = 20;
+int rounds = 41;                 // --rounds
+const char* chosen = nullptr;    // --case: only the cases whose names hold this text
 constexpr int TEXTURESIZE = 64;     // texels per side, as most tiles
 constexpr double TEXELSPERPIXEL = 1.0;
 
@@ -210,10 +215,11 @@ void benchsize(int width, int height) {
     // machine slows all of them alike; each case's median batch counts.
     constexpr int CASECOUNT = static_cast<int>(sizeof CASES / sizeof CASES[0]);
     std::vector<double> batches[CASECOUNT];
-    for (int round = -1; round < ROUNDS; round++) {
+    for (int round = -1; round < rounds; round++) {
         for (int i = 0; i < CASECOUNT; i++) {
             const FloorCase& c = CASES[i];
             if (c.colour == Colour::program && program == 0) continue;
+            if (chosen != nullptr && std::strstr(c.name, chosen) == nullptr) continue;
             setstate(c, program);
             drawframe(c, width, height);
             const double begin = secondsnow();
@@ -242,11 +248,15 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, int>> sizes;
     for (int i = 1; i < argc; i++) {
         int width = 0, height = 0;
-        if (std::sscanf(argv[i], "%dx%d", &width, &height) == 2 && width >= 64 && height >= 64 && width <= 1600 &&
-            height <= 1200) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
+            chosen = argv[++i];
+        } else if (std::sscanf(argv[i], "%dx%d", &width, &height) == 2 && width >= 64 && height >= 64 && width <= 1600 &&
+                   height <= 1200) {
             sizes.emplace_back(width, height);
         } else {
-            std::fprintf(stderr, "bench_glfloor: sizes are WIDTHxHEIGHT, from 64x64 to 1600x1200\n");
+            std::fprintf(stderr, "bench_glfloor: [--rounds N] [--case TEXT] [WIDTHxHEIGHT ...], sizes from 64x64 to 1600x1200\n");
             return 1;
         }
     }
