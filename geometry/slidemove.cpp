@@ -322,8 +322,9 @@ void addfacesonpath(int sprite, const MoveShape &move, const ClipBox &path, int3
 
 // The sprites near the path in walk order, with the places the full gathering gives their
 // lines: every sprite of clipsectors the grid files in the reach box's cells is looked at.
-// False when the grid cannot answer.
-bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &path) {
+// `counted` is cleared when those sprites turn out to stay below the line limit, so that no
+// place is needed. False when the grid cannot answer.
+bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &path, bool &counted) {
     NearCells cells;
     if (!nearcellsof(move.reach.left, move.reach.top, move.reach.right, move.reach.bottom, cells)) return false;
     const uint32_t spritemask = clipmask >> 16;
@@ -345,6 +346,19 @@ bool collectcounted(const MoveShape &move, uint32_t clipmask, const ClipBox &pat
         if (!meetsspriteheight(sprite, move)) return;
         mark(sprite, nearpath ? MARKNEAR : MARKAWAY);
     });
+    // Each sprite marked adds at most two lines.
+    if (wallsbefore[clipsectorcount] + 2 * marked < CLIPLINELIMIT) {
+        nearspritecount = 0;
+        for (int n = 0; n < marked; ++n) {
+            const int16_t sprite = markedsprites[n];
+            if (nearspritemark[sprite] == MARKNEAR) nearsprites[nearspritecount++] = sprite;
+            nearspritemark[sprite] = 0;
+        }
+        ordernearsprites();
+        clearnearsectors();
+        counted = false;
+        return true;
+    }
     clearnearsectors();
     int unmet = marked;
     int32_t lines = 0;
@@ -389,7 +403,7 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
         wallsend[k] = cliplinecount;
     }
     wallsbefore[clipsectorcount] = cliplinecount;
-    const bool counted = !belowlinelimit(move, clipmask, cliplinecount);
+    bool counted = !belowlinelimit(move, clipmask, cliplinecount);
     // The walls' lines that meet the path box, and for each sector where its own end.
     int kept = 0;
     for (int k = 0, i = 0; k < clipsectorcount; ++k) {
@@ -402,7 +416,7 @@ bool gathernear(int sector, const MoveShape &move, uint32_t clipmask, const Clip
         wallsend[k] = kept;
     }
     if (counted) {
-        if (!collectcounted(move, clipmask, path)) return false;
+        if (!collectcounted(move, clipmask, path, counted)) return false;
     } else {
         const uint32_t spritemask = clipmask >> 16;
         auto nearpath = [&](int sprite) {
