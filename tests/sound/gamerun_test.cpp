@@ -180,15 +180,16 @@ TEST(SoundInTheGame, TheMusicPlaysOnThroughTheDiskDriver) {
 TEST(SoundInTheGame, WeaponsFiringAreHeardThroughTheDiskDriver) {
     std::string log;
     const std::vector<double> tenths =
-        recordedgameaudio(recordingscript(RECORD_COMBAT), "music = 0\nsamplerate = 4\nresolution = 0\n", 5, log);
-    ASSERT_GE(tenths.size(), 50u);
+        recordedgameaudio(recordingscript(RECORD_COMBAT), "music = 0\nsamplerate = 4\nresolution = 0\n", 10, log);
+    ASSERT_GE(tenths.size(), 100u);
     int audible = 0;
     std::string profile;
     for (double level : tenths) {
         audible += level > 1000.0 ? 1 : 0;
         profile += std::to_string(static_cast<int>(level)) + " ";
     }
-    // The recording opens fire within its first second of play.
+    // The recording opens fire within its first second of play; the device is recorded for ten
+    // seconds since it starts before the level loads, which can take seconds on a busy machine.
     EXPECT_GE(audible, 5) << profile;
 }
 
