@@ -12,18 +12,19 @@
 PlayerRec players[MAXPLAYERS];
 int16_t viewedplayer = 0;
 
+void rememberplayerposition(PlayerRec &player) {
+    player.previousx = player.x;
+    player.previousy = player.y;
+    player.previousz = player.z;
+    player.previousangle = player.angle;
+    player.previoushorizon = player.horizon;
+    player.previousmapzoom = player.mapzoom;
+}
+
 void rememberplayerpositions() {
     int16_t order[MAXPLAYERS];
     const int count = playerorder(order);
-    for (int k = 0; k < count; ++k) {
-        PlayerRec &player = players[order[k]];
-        player.previousx = player.x;
-        player.previousy = player.y;
-        player.previousz = player.z;
-        player.previousangle = player.angle;
-        player.previoushorizon = player.horizon;
-        player.previousmapzoom = player.mapzoom;
-    }
+    for (int k = 0; k < count; ++k) rememberplayerposition(players[order[k]]);
 }
 
 void rememberplayersectors() {
@@ -68,12 +69,7 @@ void resetplayersforlevel() {
         player.sector = start.sector;
         player.horizon = LEVELHORIZON;
         player.mapzoom = PLAYERSTARTMAPZOOM;
-        player.previousx = player.x;
-        player.previousy = player.y;
-        player.previousz = player.z;
-        player.previousangle = player.angle;
-        player.previoushorizon = player.horizon;
-        player.previousmapzoom = player.mapzoom;
+        rememberplayerposition(player);
         player.previoussector = player.sector;
         player.drinktimer = 0;
         player.drinkwall = -1;

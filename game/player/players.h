@@ -55,7 +55,10 @@ void resetplayersforlevel();
 // palette p) and builds the player's colour lookup p.
 void spawnplayer(int p);
 
-// Copies each listed player's position, height, angle, horizon and map zoom to the previous values.
+// Copies the player's position, height, angle, horizon and map zoom to the previous values.
+void rememberplayerposition(PlayerRec &player);
+
+// Remembers the position of each listed player.
 void rememberplayerpositions();
 
 // Sets each listed player's previous sector to the current one.

@@ -104,15 +104,7 @@ void loadsaveimage(const SaveImage &image) {
     count = playerorder(order);
     for (int k = 0; k < count; ++k) spawnplayer(order[k]);
     // Drawing starts from the loaded positions, not from where the running game stood.
-    for (int p = 0; p < MAXPLAYERS; ++p) {
-        PlayerRec &player = players[p];
-        player.previousx = player.x;
-        player.previousy = player.y;
-        player.previousz = player.z;
-        player.previousangle = player.angle;
-        player.previoushorizon = player.horizon;
-        player.previousmapzoom = player.mapzoom;
-    }
+    for (PlayerRec &player : players) rememberplayerposition(player);
     for (int i = 0; i < SPRITELIMIT; ++i) spriteprevious[i] = {sprites[i].x, sprites[i].y, sprites[i].z};
     tickcount = gameclock;
     inputclock = gameclock;
