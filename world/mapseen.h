@@ -18,3 +18,11 @@ inline void markseen(uint8_t *bits, int index) { bits[index >> 3] |= static_cast
 inline void markunseen(uint8_t *bits, int index) {
     bits[index >> 3] &= static_cast<uint8_t>(~(1 << (index & 7)));
 }
+
+// Shows the sprite on the map exactly when its sector is shown; both indices below their limits.
+inline void matchspriteseentosector(int sprite, int sector) {
+    if (isseen(mapsectorseen, sector))
+        markseen(mapspriteseen, sprite);
+    else
+        markunseen(mapspriteseen, sprite);
+}

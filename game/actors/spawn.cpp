@@ -24,10 +24,7 @@ int spawnsprite(int sector, int status, int32_t x, int32_t y, int32_t z, int16_t
     s.ownerid = -1;
     notespritemoved(i);
     spriteprevious[i] = {x, y, z};
-    if (isseen(mapsectorseen, sector))
-        markseen(mapspriteseen, i);
-    else
-        markunseen(mapspriteseen, i);
+    matchspriteseentosector(i, sector);
     return i;
 }
 

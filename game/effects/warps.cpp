@@ -61,6 +61,5 @@ void sendthroughwarp(int sprite) {
     spriteprevious[sprite] = {body.x, body.y, body.z};
     if (sector < 0) return;
     movespritetosector(sprite, sector);
-    if (isseen(mapsectorseen, sector)) markseen(mapspriteseen, sprite);
-    else markunseen(mapspriteseen, sprite);
+    matchspriteseentosector(sprite, sector);
 }

@@ -110,10 +110,7 @@ void spawnplayer(int p) {
             body.primarytag = body.secondarytag = body.gameword = 0;
             notespritemoved(sprite);
             spriteprevious[sprite] = {body.x, body.y, body.z};
-            if (isseen(mapsectorseen, body.sector))
-                markseen(mapspriteseen, sprite);
-            else
-                markunseen(mapspriteseen, sprite);
+            matchspriteseentosector(sprite, body.sector);
         }
     }
     buildplayerlookup(p);

@@ -62,10 +62,7 @@ void makespark(int sprite) {
     s.gameword = 0;
     notespritemoved(spark);
     spriteprevious[spark] = {s.x, s.y, s.z};
-    if (isseen(mapsectorseen, s.sector))
-        markseen(mapspriteseen, spark);
-    else
-        markunseen(mapspriteseen, spark);
+    matchspriteseentosector(spark, s.sector);
 }
 
 }  // namespace
