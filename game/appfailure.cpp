@@ -16,13 +16,24 @@
 
 bool enginestarted = false;
 
+namespace {
+
+constexpr size_t STARTUPTEXTLIMIT = 1024;
+
+// Formats the message into `text` and puts it on the console.
+void consolestartup(char (&text)[STARTUPTEXTLIMIT], const char* format, va_list arguments) {
+    std::vsnprintf(text, sizeof text, format, arguments);
+    OSD_PrintText("%s\n", text);
+}
+
+}  // namespace
+
 void failstartup(const char* format, ...) {
-    char text[1024];
+    char text[STARTUPTEXTLIMIT];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    consolestartup(text, format, arguments);
     va_end(arguments);
-    OSD_PrintText("%s\n", text);
     errorbox(text);
     if (enginestarted) shutdowngame();
     std::fflush(stdout);
@@ -30,12 +41,11 @@ void failstartup(const char* format, ...) {
 }
 
 void warnstartup(const char* format, ...) {
-    char text[1024];
+    char text[STARTUPTEXTLIMIT];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    consolestartup(text, format, arguments);
     va_end(arguments);
-    OSD_PrintText("%s\n", text);
     std::fprintf(stderr, "%s\n", text);
 }
 
