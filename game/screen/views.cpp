@@ -49,6 +49,11 @@ int32_t between(int32_t previous, int32_t current, int32_t fraction) {
 
 int16_t angledifference(int32_t from, int32_t to) { return static_cast<int16_t>(((to - from + 1024) & 2047) - 1024); }
 
+// The angle the fraction of the way from previous to current, turning the shorter way round.
+int16_t anglebetween(int32_t previous, int32_t current, int32_t fraction) {
+    return static_cast<int16_t>((previous + ((int64_t{angledifference(previous, current)} * fraction) >> 16)) & 2047);
+}
+
 bool tiledrawn(int32_t tile) { return (tilesdrawn[tile >> 3] & (1 << (tile & 7))) != 0; }
 void forgetdrawn(int32_t tile) { tilesdrawn[tile >> 3] &= static_cast<uint8_t>(~(1 << (tile & 7))); }
 
@@ -180,8 +185,7 @@ CameraRec predictedcamera(int32_t fraction) {
     camera.x = between(previous.x, prediction.x, fraction);
     camera.y = between(previous.y, prediction.y, fraction);
     camera.z = between(previous.z, prediction.z, fraction);
-    camera.angle = static_cast<int16_t>(
-        (previous.angle + ((int64_t{angledifference(previous.angle, prediction.angle)} * fraction) >> 16)) & 2047);
+    camera.angle = anglebetween(previous.angle, prediction.angle, fraction);
     camera.horizon = between(previous.horizon, prediction.horizon, fraction);
     camera.mapzoom = between(players[localplayer].previousmapzoom, players[localplayer].mapzoom, fraction);
     camera.sector = prediction.sector;
@@ -195,8 +199,7 @@ CameraRec interpolatedcamera(int p, int32_t fraction) {
     camera.x = between(player.previousx, player.x, fraction);
     camera.y = between(player.previousy, player.y, fraction);
     camera.z = between(player.previousz, player.z, fraction);
-    camera.angle = static_cast<int16_t>(
-        (player.previousangle + ((int64_t{angledifference(player.previousangle, player.angle)} * fraction) >> 16)) & 2047);
+    camera.angle = anglebetween(player.previousangle, player.angle, fraction);
     camera.horizon = between(player.previoushorizon, player.horizon, fraction);
     camera.mapzoom = between(player.previousmapzoom, player.mapzoom, fraction);
     camera.sector = player.sector;
