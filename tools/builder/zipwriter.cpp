@@ -20,6 +20,21 @@ struct Written {
 
 void putle32u(ByteBuffer &out, uint32_t value) { putle32(out, static_cast<int32_t>(value)); }
 
+// The run of fields a local header and its directory entry have in common: from the version
+// needed to extract up to the length of the extra field.
+void putcommonfields(ByteBuffer &out, const Written &w, size_t namelength) {
+    putle16(out, VERSIONNEEDED);
+    putle16(out, 0);  // flags
+    putle16(out, w.method);
+    putle16(out, DOSTIME);
+    putle16(out, DOSDATE);
+    putle32u(out, w.crc);
+    putle32u(out, w.compressed);
+    putle32u(out, w.uncompressed);
+    putle16(out, static_cast<int32_t>(namelength));
+    putle16(out, 0);  // extra field
+}
+
 }  // namespace
 
 ByteBuffer encodezip(std::span<const ZipEntrySource> entries, const std::string &comment) {
@@ -31,16 +46,7 @@ ByteBuffer encodezip(std::span<const ZipEntrySource> entries, const std::string 
                         static_cast<uint32_t>(packed.size()), static_cast<uint32_t>(entry.data.size()),
                         entry.deflated ? ZIPMETHODDEFLATED : ZIPMETHODSTORED};
         putle32u(out, ZIPLOCALSIGNATURE);
-        putle16(out, VERSIONNEEDED);
-        putle16(out, 0);
-        putle16(out, w.method);
-        putle16(out, DOSTIME);
-        putle16(out, DOSDATE);
-        putle32u(out, w.crc);
-        putle32u(out, w.compressed);
-        putle32u(out, w.uncompressed);
-        putle16(out, static_cast<int32_t>(entry.name.size()));
-        putle16(out, 0);
+        putcommonfields(out, w, entry.name.size());
         putbytes(out, reinterpret_cast<const uint8_t *>(entry.name.data()), entry.name.size());
         putbytes(out, packed.data(), packed.size());
         written.push_back(w);
@@ -49,17 +55,8 @@ ByteBuffer encodezip(std::span<const ZipEntrySource> entries, const std::string 
     for (size_t i = 0; i < entries.size(); i++) {
         const Written &w = written[i];
         putle32u(out, ZIPCENTRALSIGNATURE);
-        putle16(out, VERSIONNEEDED);
-        putle16(out, VERSIONNEEDED);
-        putle16(out, 0);
-        putle16(out, w.method);
-        putle16(out, DOSTIME);
-        putle16(out, DOSDATE);
-        putle32u(out, w.crc);
-        putle32u(out, w.compressed);
-        putle32u(out, w.uncompressed);
-        putle16(out, static_cast<int32_t>(entries[i].name.size()));
-        putle16(out, 0);  // extra field
+        putle16(out, VERSIONNEEDED);  // made by
+        putcommonfields(out, w, entries[i].name.size());
         putle16(out, 0);  // comment
         putle16(out, 0);  // disk
         putle16(out, 0);  // internal attributes
