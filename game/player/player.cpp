@@ -89,6 +89,11 @@ void sinkdead(int p, const Range &range) {
     }
 }
 
+void turn(PlayerRec &player, const MoveRec &m) {
+    if (m.turn != 0)
+        player.angle = static_cast<int16_t>((player.angle + ((m.turn * (running(m) ? 4 : 3)) >> 4)) & 2047);
+}
+
 void look(PlayerRec &player, const MoveRec &m) {
     if ((m.buttons & BUTTON_LOOKDOWN) && player.horizon > 0) player.horizon -= HORIZONSTEP;
     if ((m.buttons & BUTTON_LOOKUP) && player.horizon < HORIZONMAX) player.horizon += HORIZONSTEP;
@@ -193,8 +198,7 @@ void predictplayermove(PlayerRec &state, const MoveRec &m) {
     Range range;
     verticalrange(state.x, state.y, state.z, state.sector, range.ceilingz, range.ceilinghit, range.floorz,
                   range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
-    if (m.turn != 0)
-        state.angle = static_cast<int16_t>((state.angle + ((m.turn * (running(m) ? 4 : 3)) >> 4)) & 2047);
+    turn(state, m);
     look(state, m);
     int32_t goal = eyegoal(state, range, true);
     const bool flying = gameclock < state.flightend;
@@ -227,8 +231,7 @@ void processplayer(int p) {
 
     walk(p, m);
     const Range range = pushoutandmeasure(p);
-    if (m.turn != 0)
-        player.angle = static_cast<int16_t>((player.angle + ((m.turn * (running(m) ? 4 : 3)) >> 4)) & 2047);
+    turn(player, m);
 
     if (player.health < 0) {
         player.health -= DEADHEALTHSTEP;
