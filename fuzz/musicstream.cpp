@@ -2,12 +2,10 @@
 // decoded round its loop into the music buffer and mixed.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz/support/scratchdirectory.h"
-#include "sound/device.h"
-#include "sound/library.h"
+#include "fuzz/support/silentsound.h"
 #include "sound/mixer.h"
 #include "sound/musicbuffer.h"
 #include "sound/musicstream.h"
@@ -20,11 +18,7 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libvorbisfil
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = scratchdirectory("musicstream");
-    static const bool started = [] {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mixbycaller = true;
-        return soundlibraryinit(22050);
-    }();
+    static const bool started = startsilentsound(22050);
     if (!started) return 0;
     const InDirectory inside(directory);
     if (!writeinput("neatsong.ogg", data, size)) return 0;

@@ -3,13 +3,12 @@
 // and round its loop.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz/support/scratchdirectory.h"
+#include "fuzz/support/silentsound.h"
 #include "sound/channels.h"
 #include "sound/commandqueue.h"
-#include "sound/device.h"
 #include "sound/library.h"
 #include "sound/mixer.h"
 #include "sound/samples.h"
@@ -17,11 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string directory = scratchdirectory("wavebank");
-    static const bool started = [] {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mixbycaller = true;
-        return soundlibraryinit(11025);
-    }();
+    static const bool started = startsilentsound(11025);
     if (!started) return 0;
     const InDirectory inside(directory);
     if (!writeinput("WAVES.ZRQ", data, size)) return 0;
