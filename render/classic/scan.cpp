@@ -64,22 +64,8 @@ void recordwall(int32_t sector, int32_t wall, int32_t l1, int32_t d1, int32_t l2
     scannext[s] = static_cast<int16_t>(s + 1);
 }
 
-// Splits the sector's scans firstscan.. into runs of consecutive walls with increasing columns.
-void splitruns(int32_t firstscan) {
-    const int32_t firstrun = runcount;
-    for (int32_t s = firstscan; s < scancount; s++) {
-        const int32_t t = scannext[s];
-        const bool linked = t >= firstscan && t < scancount;
-        if (linked && scanwall[t] == walls[scanwall[s]].nextpoint && leftcol[t] > rightcol[s]) continue;
-        scannext[s] = -1;
-        if (linked && runcount < SCANLIMIT) runfirst[runcount++] = static_cast<int16_t>(t);
-    }
-    for (int32_t r = firstrun; r < runcount; r++) {
-        int32_t s = runfirst[r];
-        for (int32_t budget = SCANLIMIT; scannext[s] >= 0 && budget > 0; budget--) s = scannext[s];
-        runlast[r] = static_cast<int16_t>(s);
-    }
-}
+// A run goes on while the columns keep increasing.
+bool columnsincrease(int32_t s, int32_t t) { return leftcol[t] > rightcol[s]; }
 
 void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
     const SectorRec& rec = sectors[sector];
@@ -114,7 +100,7 @@ void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
             loopstart = scancount;
         }
     }
-    splitruns(firstscan);
+    splitruns(firstscan, columnsincrease);
 }
 
 }  // namespace

@@ -64,3 +64,19 @@ bool addcliprecord(int32_t scan, uint8_t kind, const int16_t* rows) {
     clipcount++;
     return true;
 }
+
+void splitruns(int32_t firstscan, bool (*continues)(int32_t s, int32_t t)) {
+    const int32_t firstrun = runcount;
+    for (int32_t s = firstscan; s < scancount; s++) {
+        const int32_t t = scannext[s];
+        const bool linked = t >= firstscan && t < scancount;
+        if (linked && scanwall[t] == walls[scanwall[s]].nextpoint && continues(s, t)) continue;
+        scannext[s] = -1;
+        if (linked && runcount < SCANLIMIT) runfirst[runcount++] = static_cast<int16_t>(t);
+    }
+    for (int32_t r = firstrun; r < runcount; r++) {
+        int32_t s = runfirst[r];
+        for (int32_t budget = SCANLIMIT; scannext[s] >= 0 && budget > 0; budget--) s = scannext[s];
+        runlast[r] = static_cast<int16_t>(s);
+    }
+}

@@ -61,3 +61,6 @@ bool sectorvisited(int32_t sector);
 // Adds a clip record for the scan; kinds 1 and 2 copy the scan's columns of `rows` and are
 // dropped when the buffer or the record table is full. Returns false when dropped.
 bool addcliprecord(int32_t scan, uint8_t kind, const int16_t* rows);
+// Splits the sector's scans firstscan.. (each linked to the next scan of its loop) into runs of
+// consecutive walls. Scan t, of the wall after scan s's, stays in s's run when continues(s, t).
+void splitruns(int32_t firstscan, bool (*continues)(int32_t s, int32_t t));

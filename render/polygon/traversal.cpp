@@ -72,21 +72,8 @@ void recordscan(int32_t sector, int32_t wall, const GatherPoint& a, const Gather
     scannext[s] = static_cast<int16_t>(s + 1);
 }
 
-void splitruns(int32_t firstscan) {
-    const int32_t firstrun = runcount;
-    for (int32_t s = firstscan; s < scancount; s++) {
-        const int32_t t = scannext[s];
-        const bool linked = t >= firstscan && t < scancount;
-        if (linked && scanwall[t] == walls[scanwall[s]].nextpoint && !(scanleftx[t] < scanrightx[s])) continue;
-        scannext[s] = -1;
-        if (linked && runcount < SCANLIMIT) runfirst[runcount++] = static_cast<int16_t>(t);
-    }
-    for (int32_t r = firstrun; r < runcount; r++) {
-        int32_t s = runfirst[r];
-        for (int32_t budget = SCANLIMIT; scannext[s] >= 0 && budget > 0; budget--) s = scannext[s];
-        runlast[r] = static_cast<int16_t>(s);
-    }
-}
+// A run goes on while the exact view positions do not step back.
+bool viewxcontinues(int32_t s, int32_t t) { return !(scanleftx[t] < scanrightx[s]); }
 
 void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
     const SectorRec& rec = sectors[sector];
@@ -117,7 +104,7 @@ void gatherwalls(int32_t sector, int32_t* stack, int32_t& stacksize) {
             loopstart = scancount;
         }
     }
-    splitruns(firstscan);
+    splitruns(firstscan, viewxcontinues);
 }
 
 // The view window as a polygon of the unrotated view; false when too little of it is left
