@@ -162,6 +162,17 @@ void keepbetweenplanes(PlayerRec &player, const Range &range) {
     }
 }
 
+// Looking up and down, then rising, sinking and falling toward the eye's goal between the planes.
+void moveeye(PlayerRec &player, const MoveRec &m, const Range &range, bool predicted) {
+    look(player, m);
+    int32_t goal = eyegoal(player, range, predicted);
+    const bool flying = gameclock < player.flightend;
+    if (player.health >= 0) riseandsink(player, m, range, flying, goal);
+    // A dead body only sinks: the eye's spring toward its goal would hold it up.
+    if (player.health >= 0) fall(player, flying, goal);
+    keepbetweenplanes(player, range);
+}
+
 void zoommap(PlayerRec &player, const MoveRec &m) {
     if (player.viewmode == 3) return;
     if ((m.buttons & BUTTON_ZOOMOUT) && player.mapzoom > MAPZOOMMIN) player.mapzoom -= player.mapzoom >> 4;
@@ -199,12 +210,7 @@ void predictplayermove(PlayerRec &state, const MoveRec &m) {
     verticalrange(state.x, state.y, state.z, state.sector, range.ceilingz, range.ceilinghit, range.floorz,
                   range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
     turn(state, m);
-    look(state, m);
-    int32_t goal = eyegoal(state, range, true);
-    const bool flying = gameclock < state.flightend;
-    if (state.health >= 0) riseandsink(state, m, range, flying, goal);
-    if (state.health >= 0) fall(state, flying, goal);
-    keepbetweenplanes(state, range);
+    moveeye(state, m, range, true);
 }
 
 bool hasplayersprite(int p) { return players[p].sprite >= 0 && players[p].sprite < SPRITELIMIT; }
@@ -240,13 +246,7 @@ void processplayer(int p) {
         else
             sinkdead(p, range);
     }
-    look(player, m);
-    int32_t goal = eyegoal(player, range, false);
-    const bool flying = gameclock < player.flightend;
-    if (player.health >= 0) riseandsink(player, m, range, flying, goal);
-    // A dead body only sinks: the eye's spring toward its goal would hold it up.
-    if (player.health >= 0) fall(player, flying, goal);
-    keepbetweenplanes(player, range);
+    moveeye(player, m, range, false);
     zoommap(player, m);
 
     if (hasplayersprite(p)) {
