@@ -56,6 +56,14 @@ struct Range {
     int32_t ceilingz, ceilinghit, floorz, floorhit;
 };
 
+// The heights of the ceiling and floor around the player, and what they are.
+Range rangearound(const PlayerRec &player) {
+    Range range;
+    verticalrange(player.x, player.y, player.z, player.sector, range.ceilingz, range.ceilinghit,
+                  range.floorz, range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
+    return range;
+}
+
 Range pushoutandmeasure(int p) {
     PlayerRec &player = players[p];
     SpriteRec *body = hasplayersprite(p) ? &sprites[player.sprite] : nullptr;
@@ -65,9 +73,7 @@ Range pushoutandmeasure(int p) {
         pushclear(player.x, player.y, player.z, player.sector, PLAYERRADIUS, PLAYERHEADROOM,
                   PLAYERFOOTROOM, MOVECLIPMASK) < 0)
         adjusthealth(p, WEDGEDDAMAGE);
-    Range range;
-    verticalrange(player.x, player.y, player.z, player.sector, range.ceilingz, range.ceilinghit,
-                  range.floorz, range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
+    const Range range = rangearound(player);
     if (body) body->flags = static_cast<int16_t>(body->flags | SPRITE_BLOCKING);
     return range;
 }
@@ -206,9 +212,7 @@ void predictplayermove(PlayerRec &state, const MoveRec &m) {
     }
     if (state.sector >= 0)
         pushclear(state.x, state.y, state.z, state.sector, PLAYERRADIUS, PLAYERHEADROOM, PLAYERFOOTROOM, MOVECLIPMASK);
-    Range range;
-    verticalrange(state.x, state.y, state.z, state.sector, range.ceilingz, range.ceilinghit, range.floorz,
-                  range.floorhit, PLAYERRADIUS, MOVECLIPMASK);
+    const Range range = rangearound(state);
     turn(state, m);
     moveeye(state, m, range, true);
 }
