@@ -28,6 +28,13 @@ void selectweapon(int p, int weapon) {
     if (p == localplayer) keystate[KEYCODE_NUMBERONE + weapon] = 1;
 }
 
+// Ammunition of a pickup of `size`: half of it, the weapon selected and the ammunition sound.
+void giveammo(int p, AmmoKind kind, int weapon, int32_t size, int32_t &pitch) {
+    changeammo(p, kind, size / 2);
+    selectweapon(p, weapon);
+    pitch = 3520;
+}
+
 // Gives player p what the pickup holds; false for a tile that is no pickup. `pitch` and
 // `countdown` are the table's sound base and respawn countdown.
 bool give(int p, const SpriteRec &s, int32_t &pitch, int32_t &countdown) {
@@ -55,9 +62,7 @@ bool give(int p, const SpriteRec &s, int32_t &pitch, int32_t &countdown) {
             countdown = 14400;
             return true;
         case AMMOBTILE:
-            changeammo(p, AMMO_B, size / 2);
-            selectweapon(p, 2);
-            pitch = 3520;
+            giveammo(p, AMMO_B, 2, size, pitch);
             countdown = size * 60;
             return true;
         case FLIGHTTILE: {
@@ -69,15 +74,11 @@ bool give(int p, const SpriteRec &s, int32_t &pitch, int32_t &countdown) {
             return true;
         }
         case AMMOGTILE:
-            changeammo(p, AMMO_G, size / 2);
-            selectweapon(p, 4);
-            pitch = 3520;
+            giveammo(p, AMMO_G, 4, size, pitch);
             countdown = size * 120;
             return true;
         case AMMOMTILE:
-            changeammo(p, AMMO_M, size / 2);
-            selectweapon(p, 3);
-            pitch = 3520;
+            giveammo(p, AMMO_M, 3, size, pitch);
             countdown = size * 90;
             return true;
         default: return false;
