@@ -15,9 +15,6 @@ ZipEntryRec zipentry = {};
 
 namespace {
 
-uint32_t readu32(const uint8_t *bytes) { return static_cast<uint32_t>(readle32(bytes)); }
-uint16_t readu16(const uint8_t *bytes) { return static_cast<uint16_t>(readle16(bytes)); }
-
 // Reads the next piece of compressed data for the decoder; false when the entry's data is used up.
 bool refillentry(InflateRec &state) {
     ZipEntryRec &entry = *static_cast<ZipEntryRec *>(state.refillcontext);
@@ -95,15 +92,15 @@ ZipEntryRec *openzipentry(const char *name) {
     uint8_t header[ZIPLOCALHEADERBYTES];
     if (fseeko(file, record.localheader, SEEK_SET) != 0 ||
         std::fread(header, 1, ZIPLOCALHEADERBYTES, file) != ZIPLOCALHEADERBYTES ||
-        readu32(header) != ZIPLOCALSIGNATURE) {
+        readleu32(header) != ZIPLOCALSIGNATURE) {
         OSD_PrintText("%s: zip entry %s has no local header\n", archive, name);
         std::fclose(file);
         return nullptr;
     }
-    const uint16_t flags = readu16(header + ZIPLOCALFLAGS);
-    const uint16_t method = readu16(header + ZIPLOCALMETHOD);
-    uint32_t compressed = readu32(header + ZIPLOCALCOMPRESSED);
-    uint32_t uncompressed = readu32(header + ZIPLOCALUNCOMPRESSED);
+    const uint16_t flags = readleu16(header + ZIPLOCALFLAGS);
+    const uint16_t method = readleu16(header + ZIPLOCALMETHOD);
+    uint32_t compressed = readleu32(header + ZIPLOCALCOMPRESSED);
+    uint32_t uncompressed = readleu32(header + ZIPLOCALUNCOMPRESSED);
     // With a data descriptor the local sizes are zeros; the central directory has the real ones.
     if (flags & ZIPFLAGDESCRIPTOR) {
         compressed = record.compressedsize;
@@ -121,7 +118,7 @@ ZipEntryRec *openzipentry(const char *name) {
     }
     if (method == ZIPMETHODSTORED && compressed < uncompressed) uncompressed = compressed;
     const int64_t datastart = record.localheader + static_cast<int64_t>(ZIPLOCALHEADERBYTES) +
-                              readu16(header + ZIPLOCALNAMELENGTH) + readu16(header + ZIPLOCALEXTRALENGTH);
+                              readleu16(header + ZIPLOCALNAMELENGTH) + readleu16(header + ZIPLOCALEXTRALENGTH);
     // An entry whose data runs past the end of the archive would read short of its own length.
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || datastart + compressed > info.st_size) {

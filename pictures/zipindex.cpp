@@ -21,9 +21,6 @@ namespace {
 
 constexpr int RECORDBYTES = static_cast<int>(sizeof(ZipRecordRec));
 
-uint32_t readu32(const uint8_t *bytes) { return static_cast<uint32_t>(readle32(bytes)); }
-uint16_t readu16(const uint8_t *bytes) { return static_cast<uint16_t>(readle16(bytes)); }
-
 char foldname(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
     return c == '/' ? '\\' : c;
@@ -76,11 +73,11 @@ int64_t scanlocalheaders(FILE *file, int32_t &count) {
     for (;;) {
         uint8_t header[ZIPLOCALHEADERBYTES];
         if (!readat(file, offset, header, 4)) return -1;
-        const uint32_t signature = readu32(header);
+        const uint32_t signature = readleu32(header);
         if (signature == ZIPCENTRALSIGNATURE) return offset;
         if (signature != ZIPLOCALSIGNATURE || !readat(file, offset, header, ZIPLOCALHEADERBYTES)) return -1;
-        offset += ZIPLOCALHEADERBYTES + readu16(header + ZIPLOCALNAMELENGTH) +
-                  readu16(header + ZIPLOCALEXTRALENGTH) + static_cast<int64_t>(readu32(header + ZIPLOCALCOMPRESSED));
+        offset += ZIPLOCALHEADERBYTES + readleu16(header + ZIPLOCALNAMELENGTH) +
+                  readleu16(header + ZIPLOCALEXTRALENGTH) + static_cast<int64_t>(readleu32(header + ZIPLOCALCOMPRESSED));
         count++;
     }
 }
@@ -97,9 +94,9 @@ int64_t findendrecord(FILE *file, int32_t &count) {
     if (!readat(file, size - tail, bytes.data(), bytes.size())) return -1;
     for (int64_t at = tail - ZIPENDRECORDBYTES; at >= 0; at--) {
         const uint8_t *end = bytes.data() + at;
-        if (readu32(end) == ZIPENDSIGNATURE && at + ZIPENDRECORDBYTES + readu16(end + ZIPENDCOMMENTLENGTH) == tail) {
-            count = readu16(end + ZIPENDENTRIES);
-            return readu32(end + ZIPENDDIRECTORYOFFSET);
+        if (readleu32(end) == ZIPENDSIGNATURE && at + ZIPENDRECORDBYTES + readleu16(end + ZIPENDCOMMENTLENGTH) == tail) {
+            count = readleu16(end + ZIPENDENTRIES);
+            return readleu32(end + ZIPENDDIRECTORYOFFSET);
         }
     }
     return -1;
@@ -109,25 +106,25 @@ int64_t findendrecord(FILE *file, int32_t &count) {
 void indexdirectory(FILE *file, const char *path, int32_t archive, int64_t offset, int32_t count) {
     for (int32_t i = 0; i < count; i++) {
         uint8_t header[ZIPCENTRALHEADERBYTES];
-        if (!readat(file, offset, header, ZIPCENTRALHEADERBYTES) || readu32(header) != ZIPCENTRALSIGNATURE) return;
-        const uint16_t namelength = readu16(header + ZIPCENTRALNAMELENGTH);
-        const int64_t next = offset + ZIPCENTRALHEADERBYTES + namelength + readu16(header + ZIPCENTRALEXTRALENGTH) +
-                             readu16(header + ZIPCENTRALCOMMENTLENGTH);
+        if (!readat(file, offset, header, ZIPCENTRALHEADERBYTES) || readleu32(header) != ZIPCENTRALSIGNATURE) return;
+        const uint16_t namelength = readleu16(header + ZIPCENTRALNAMELENGTH);
+        const int64_t next = offset + ZIPCENTRALHEADERBYTES + namelength + readleu16(header + ZIPCENTRALEXTRALENGTH) +
+                             readleu16(header + ZIPCENTRALCOMMENTLENGTH);
         char name[ZIPNAMELIMIT + 1];
         const size_t kept = namelength < ZIPNAMELIMIT ? namelength : ZIPNAMELIMIT;
         if (!readat(file, offset + ZIPCENTRALHEADERBYTES, reinterpret_cast<uint8_t *>(name), kept)) return;
         name[kept] = '\0';
         offset = next;
         ZipRecordRec fields = {};
-        fields.localheader = static_cast<int32_t>(readu32(header + ZIPCENTRALLOCALOFFSET));
-        fields.compressedsize = readu32(header + ZIPCENTRALCOMPRESSED);
-        fields.uncompressedsize = readu32(header + ZIPCENTRALUNCOMPRESSED);
+        fields.localheader = static_cast<int32_t>(readleu32(header + ZIPCENTRALLOCALOFFSET));
+        fields.compressedsize = readleu32(header + ZIPCENTRALCOMPRESSED);
+        fields.uncompressedsize = readleu32(header + ZIPCENTRALUNCOMPRESSED);
         if (namelength > ZIPNAMELIMIT) {
             OSD_PrintText("%s: zip entry %s... has a name longer than %d characters; left out\n", path, name,
                           ZIPNAMELIMIT);
             continue;
         }
-        if (readu16(header + ZIPCENTRALFLAGS) & ZIPFLAGENCRYPTED) {
+        if (readleu16(header + ZIPCENTRALFLAGS) & ZIPFLAGENCRYPTED) {
             OSD_PrintText("%s: zip entry %s is encrypted; left out\n", path, name);
             continue;
         }
@@ -172,9 +169,9 @@ int addziparchive(const char *path) {
     uint8_t end[ZIPENDRECORDBYTES];
     if (fseeko(file, -ZIPENDRECORDBYTES, SEEK_END) == 0 && std::fread(end, 1, ZIPENDRECORDBYTES, file) ==
                                                               ZIPENDRECORDBYTES &&
-        readu32(end) == ZIPENDSIGNATURE) {
-        count = readu16(end + ZIPENDENTRIES);
-        directory = readu32(end + ZIPENDDIRECTORYOFFSET);
+        readleu32(end) == ZIPENDSIGNATURE) {
+        count = readleu16(end + ZIPENDENTRIES);
+        directory = readleu32(end + ZIPENDDIRECTORYOFFSET);
         if (count == 0xFFFF || directory == ZIP64MARKER) {
             OSD_PrintText("%s: zip64 archives cannot be read\n", path);
             directory = -1;

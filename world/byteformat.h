@@ -15,6 +15,10 @@ inline int32_t readle32(const uint8_t* bytes) {
                                 (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
+// The same fields read as unsigned counts, sizes and offsets.
+inline uint16_t readleu16(const uint8_t* bytes) { return static_cast<uint16_t>(readle16(bytes)); }
+inline uint32_t readleu32(const uint8_t* bytes) { return static_cast<uint32_t>(readle32(bytes)); }
+
 inline void writele16(uint8_t* bytes, int16_t value) {
     const auto bits = static_cast<uint16_t>(value);
     bytes[0] = static_cast<uint8_t>(bits);
