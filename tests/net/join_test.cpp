@@ -139,6 +139,8 @@ protected:
         stopmultiplayer();
         netgameflag = 0;
         netrole = ROLE_NONE;
+        // The host's game information replaced the map name; the next test starts with the default.
+        std::snprintf(mapname, sizeof mapname, "vozuzaro.map");
         closerawpeer(host);
     }
     // The joiner's next request reaching the host.

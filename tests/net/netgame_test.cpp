@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/commandline.h"
 #include "game/demo/demofile.h"
 #include "game/demo/hashlog.h"
 #include "game/demo/record.h"
@@ -128,6 +129,9 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
         std::snprintf(script.host, sizeof script.host, "127.0.0.1:%d", plan.hostport);
         netport = 0;
     }
+    // The host offers the default map, as a game started without one on its command line; a
+    // joiner plays the map the host's game information names, whatever an earlier test left.
+    std::snprintf(mapname, sizeof mapname, "%s", plan.host ? "vozuzaro.map" : "");
     netgameflag = 1;
     gamestarted = 0;
     startnetgame(script);
@@ -136,7 +140,7 @@ void samplerecorded(const MachinePlan& plan, const std::vector<MoveRec>& moves, 
     // Its recording is played back by a new game process, which starts with nothing of the
     // games this test process may have played before.
     clearearliergame();
-    if (netgameflag != 0 && setuplevel("vozuzaro.map") == 0) {
+    if (netgameflag != 0 && setuplevel(mapname) == 0) {
         int16_t order[MAXPLAYERS];
         const int count = playerorder(order);
         for (int k = 0; k < count; k++) spawnplayer(order[k]);
